@@ -1,0 +1,46 @@
+// The screen's pixels as colour numbers, with clipped drawing verbs.
+#include "graphics/framebuffer.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace graphics {
+
+Framebuffer::Framebuffer(int width, int height)
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, 0) {}
+
+void Framebuffer::Plot(int x, int y, uint8_t colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<size_t>(y) * width_ + x] = colour;
+}
+
+void Framebuffer::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
+  int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), width_ - 1);
+  int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
+  for (int y = top; y <= bottom; ++y) {
+    uint8_t* row = &pixels_[static_cast<size_t>(y) * width_];
+    for (int x = left; x <= right; ++x) row[x] = colour;
+  }
+}
+
+void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
+  // Bresenham: every step moves one pixel along the longer axis.
+  int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    Plot(x1, y1, colour);
+    if (x1 == x2 && y1 == y2) return;
+    int doubled = 2 * error;
+    if (doubled >= dy) {
+      error += dy;
+      x1 += sx;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y1 += sy;
+    }
+  }
+}
+
+}  // namespace graphics

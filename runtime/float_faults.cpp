@@ -1,0 +1,61 @@
+// Floating-point faults as runtime errors, and the extended-precision functions.
+#include "runtime/float_faults.h"
+
+#include <cfenv>
+#include <cmath>
+#include <csignal>
+
+#include "runtime/stop.h"
+
+namespace runtime {
+namespace {
+
+constexpr int TrappedFaults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+
+void OnFloatFault(int, siginfo_t* info, void*) {
+  // The handler starts with a fresh floating-point state, but a hook must not fault again.
+  fedisableexcept(FE_ALL_EXCEPT);
+  int number = FloatInvalid;
+  if (info->si_code == FPE_FLTDIV || info->si_code == FPE_INTDIV) number = FloatDivisionByZero;
+  if (info->si_code == FPE_FLTOVF) number = FloatOverflow;
+  RuntimeError(number, LocationOf(info->si_addr));
+}
+
+[[noreturn, gnu::noinline]] void InvalidOperation() {
+  RuntimeErrorAtCaller(FloatInvalid, __builtin_return_address(0));
+}
+
+}  // namespace
+
+void TrapFloatFaults() {
+  struct sigaction action {};
+  action.sa_sigaction = OnFloatFault;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+  fesetround(FE_TONEAREST);
+  feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(TrappedFaults);
+}
+
+FloatTrapsOff::FloatTrapsOff() {
+  fegetenv(&saved_);
+  fedisableexcept(FE_ALL_EXCEPT);
+}
+
+FloatTrapsOff::~FloatTrapsOff() {
+  feclearexcept(FE_ALL_EXCEPT);  // what the library raised is none of the program's faults
+  fesetenv(&saved_);
+}
+
+long double Ln(long double x) {
+  if (!(x > 0)) InvalidOperation();
+  return logl(x);
+}
+
+long double Sqrt(long double x) {
+  if (x < 0 || x != x) InvalidOperation();
+  return sqrtl(x);
+}
+
+}  // namespace runtime

@@ -1,0 +1,19 @@
+// The uniform random generator: draws in [0, 1) as extended values.
+#include "runtime/generator.h"
+
+#include "runtime/clock.h"
+
+namespace runtime {
+
+long double CongruentialGenerator::Draw() {
+  seed_ = seed_ * 134775813u + 1u;
+  return (static_cast<long double>(static_cast<int32_t>(seed_)) + 0x1p31L) * 0x1p-32L;
+}
+
+uint32_t SeedFromTime(const TimeOfDay& time) {
+  uint32_t low = static_cast<uint32_t>(time.hour * 256 + time.minute) & 0xFFFF;
+  uint32_t high = static_cast<uint32_t>(time.second * 256 + time.hundredths) & 0xFFFF;
+  return high << 16 | low;
+}
+
+}  // namespace runtime

@@ -1,0 +1,87 @@
+// Checked text output: write pieces, buffering by the kind of file, the error test.
+#include "runtime/output.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "runtime/stop.h"
+
+namespace runtime {
+
+FileSink::FileSink(int fd) : fd_(fd) {
+  struct stat info;
+  if (fstat(fd, &info) == 0) {
+    regular_ = S_ISREG(info.st_mode);
+    device_ = !(regular_ || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+  }
+}
+
+int FileSink::Write(std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      if (regular_ && done < bytes.size()) return 101;  // the file took only part
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (regular_ && (n == 0 || errno == ENOSPC || errno == EFBIG)) return 101;
+    return n == 0 ? EIO : errno;
+  }
+  return 0;
+}
+
+void Output::Text(std::string_view text) {
+  for (char c : text) Char(c);
+}
+
+void Output::Char(char c) {
+  if (size_ == BlockSize) WriteBuffer();
+  buffer_[size_++] = c;
+}
+
+void Output::Int(long value) {
+  char digits[24];
+  int count = 0;
+  unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value)
+                                      : static_cast<unsigned long>(value);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) Char('-');
+  while (count > 0) Char(digits[--count]);
+}
+
+void Output::LineEnd() { Text("\r\n"); }
+
+void Output::EndPiece() {
+  if (mode_ == Mode::Device) WriteBuffer();
+  if (error_ != 0) RuntimeErrorAtCaller(error_, __builtin_return_address(0));
+}
+
+void Output::Finish() {
+  WriteBuffer();
+  if (error_ != 0) RuntimeErrorAtCaller(error_, __builtin_return_address(0));
+}
+
+void Output::Discharge() {
+  if (size_ > 0 && error_ == 0) sink_.Write(std::string_view(buffer_, size_));
+  size_ = 0;
+}
+
+void Output::WriteBuffer() {
+  // After a failure the bytes are dropped: the piece's test is about to stop the run.
+  if (size_ > 0 && error_ == 0) error_ = sink_.Write(std::string_view(buffer_, size_));
+  size_ = 0;
+}
+
+Output& StandardOutput() {
+  static FileSink sink(STDOUT_FILENO);
+  static Output output(sink, sink.IsDevice() ? Output::Mode::Device : Output::Mode::Blocks);
+  return output;
+}
+
+}  // namespace runtime

@@ -1,0 +1,68 @@
+// Checked text output: write pieces, buffering by the kind of file, the error test.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace runtime {
+
+// Where the bytes go. Write returns 0 when every byte was taken, otherwise the number
+// of the runtime error the failure stands for.
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  virtual int Write(std::string_view bytes) = 0;
+};
+
+// write(2) on a file descriptor. A regular file that takes fewer bytes than offered
+// (disk full, file-size limit) gives 101; any other failure its errno.
+class FileSink : public OutputSink {
+ public:
+  explicit FileSink(int fd);
+  int Write(std::string_view bytes) override;
+  bool IsRegularFile() const { return regular_; }
+  bool IsDevice() const { return device_; }
+
+ private:
+  int fd_;
+  bool regular_ = false;
+  bool device_ = true;
+};
+
+// Text, characters and decimal integers, collected into write pieces. To a device the
+// piece is written when it ends; to a file or pipe in blocks of BlockSize bytes and at
+// Finish. After each piece the failure test runs: a failed write stops the program
+// with its runtime error. Bytes written before the failure stay written.
+class Output {
+ public:
+  static constexpr size_t BlockSize = 128;
+  enum class Mode { Device, Blocks };
+
+  Output(OutputSink& sink, Mode mode) : sink_(sink), mode_(mode) {}
+
+  void Text(std::string_view text);
+  void Char(char c);
+  void Int(long value);
+  void LineEnd();  // carriage return, line feed
+
+  // Ends a write piece and runs the failure test.
+  void EndPiece();
+  // At the end of the run: writes what is left and runs the failure test.
+  void Finish();
+  // Writes what is buffered without any test; for the stop, which is already leaving.
+  void Discharge();
+
+ private:
+  void WriteBuffer();
+
+  OutputSink& sink_;
+  Mode mode_;
+  char buffer_[BlockSize];
+  size_t size_ = 0;
+  int error_ = 0;
+};
+
+// The process's standard output, buffered by what file descriptor 1 is.
+Output& StandardOutput();
+
+}  // namespace runtime

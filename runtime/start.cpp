@@ -1,0 +1,51 @@
+// The runtime's start: standard files, the break and the termination signals.
+#include "runtime/start.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "runtime/output.h"
+#include "runtime/stop.h"
+
+namespace runtime {
+namespace {
+
+constexpr int BreakExitCode = 255;
+
+void OnBreak(int) { Stop(BreakExitCode); }
+void OnTerminate(int signal_number) { StopBySignal(signal_number); }
+
+void Handle(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+}
+
+// A closed standard file is held by a read-only /dev/null, so that it stays closed for
+// writing (EBADF) and no file the program opens later can take its number.
+void HoldClosedStandardFiles() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    int held = open("/dev/null", O_RDONLY);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+}  // namespace
+
+void StartProgram() {
+  HoldClosedStandardFiles();
+  StandardOutput();  // made now, so that a stop inside a signal handler finds it ready
+  Handle(SIGINT, OnBreak);
+  Handle(SIGTERM, OnTerminate);
+  Handle(SIGHUP, OnTerminate);
+  Handle(SIGPIPE, SIG_IGN);
+  Handle(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace runtime

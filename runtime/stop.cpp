@@ -1,0 +1,85 @@
+// The one way out of a program: stop hooks, buffered output, the message, the exit code.
+#include "runtime/stop.h"
+
+#include <csignal>
+#include <unistd.h>
+
+#include "runtime/output.h"
+
+extern "C" const char __executable_start[];  // provided by the linker
+
+namespace runtime {
+namespace {
+
+constexpr int MaxHooks = 8;
+StopHook hooks[MaxHooks];
+int hook_count = 0;
+volatile sig_atomic_t stopping = 0;
+
+void RunHooksAndFlush() {
+  for (int i = hook_count - 1; i >= 0; --i) hooks[i]();
+  StandardOutput().Discharge();
+}
+
+}  // namespace
+
+CodeLocation LocationOf(const void* address) {
+  auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) -
+                                      reinterpret_cast<uintptr_t>(__executable_start));
+  return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
+}
+
+void AddStopHook(StopHook hook) {
+  if (hook_count < MaxHooks) hooks[hook_count++] = hook;
+}
+
+void RemoveStopHook(StopHook hook) {
+  for (int i = 0; i < hook_count; ++i) {
+    if (hooks[i] != hook) continue;
+    for (int j = i + 1; j < hook_count; ++j) hooks[j - 1] = hooks[j];
+    --hook_count;
+    return;
+  }
+}
+
+void Stop(int code, std::string_view message) {
+  if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
+  stopping = 1;
+  RunHooksAndFlush();
+  size_t done = 0;
+  while (done < message.size()) {
+    ssize_t n = write(STDOUT_FILENO, message.data() + done, message.size() - done);
+    if (n <= 0) break;  // standard output is broken; the exit code still tells
+    done += static_cast<size_t>(n);
+  }
+  _exit(code);
+}
+
+void RuntimeError(int number, CodeLocation where) {
+  // Formatted by hand: this runs inside signal handlers too.
+  char line[] = "Runtime error 000 at 0000:0000.\r\n";
+  for (int i = 16, n = number; i >= 14; --i, n /= 10) line[i] = static_cast<char>('0' + n % 10);
+  const char* hex = "0123456789ABCDEF";
+  for (int i = 0; i < 4; ++i) {
+    line[21 + i] = hex[(where.segment >> (12 - 4 * i)) & 0xF];
+    line[26 + i] = hex[(where.offset >> (12 - 4 * i)) & 0xF];
+  }
+  Stop(number, std::string_view(line, sizeof line - 1));
+}
+
+void RuntimeErrorAtCaller(int number, const void* return_address) {
+  // The return address points just past the call; one byte back lies inside it.
+  RuntimeError(number, LocationOf(static_cast<const char*>(return_address) - 1));
+}
+
+void StopBySignal(int signal_number) {
+  if (!stopping) {
+    stopping = 1;
+    RunHooksAndFlush();
+  }
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+  _exit(128 + signal_number);  // only if the signal was blocked
+}
+
+}  // namespace runtime

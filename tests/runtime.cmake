@@ -1,0 +1,1 @@
+# Runtime layer tests are added here.
