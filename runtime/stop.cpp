@@ -78,6 +78,10 @@ void StopBySignal(int signal_number) {
     RunHooksAndFlush();
   }
   signal(signal_number, SIG_DFL);
+  sigset_t own;  // blocked while its handler runs
+  sigemptyset(&own);
+  sigaddset(&own, signal_number);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);
   raise(signal_number);
   _exit(128 + signal_number);  // only if the signal was blocked
 }

@@ -1,0 +1,18 @@
+// Runs a piece of code in a forked child and collects what it wrote and how it ended.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace testing_support {
+
+struct ChildResult {
+  int exit_code = -1;    // -1 when the child died of a signal
+  int signal = 0;        // the signal that ended the child, or 0
+  std::string output;    // everything the child wrote on standard output
+};
+
+// The child's standard output is a pipe unless `stdout_fd` names another descriptor to use.
+ChildResult RunInChild(const std::function<void()>& body, int stdout_fd = -1);
+
+}  // namespace testing_support

@@ -1,0 +1,93 @@
+// The stop: hooks, buffered output, the runtime-error line, signals.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+
+#include "runtime/checked_int.h"
+#include "runtime/output.h"
+#include "runtime/start.h"
+#include "runtime/stop.h"
+#include "tests/child_process.h"
+
+using testing_support::RunInChild;
+
+namespace {
+
+struct LineCase {
+  int number;
+  runtime::CodeLocation where;
+  const char* line;
+};
+
+TEST(StopTest, RuntimeErrorLineHasThreeDigitsAndUpperCaseHex) {
+  const LineCase cases[] = {
+      {215, {0x0001, 0xABCD}, "Runtime error 215 at 0001:ABCD.\r\n"},
+      {9, {0xFFFF, 0x0000}, "Runtime error 009 at FFFF:0000.\r\n"},
+      {101, {0x0000, 0x00F0}, "Runtime error 101 at 0000:00F0.\r\n"},
+  };
+  for (const LineCase& c : cases) {
+    auto result = RunInChild([&] { runtime::RuntimeError(c.number, c.where); });
+    EXPECT_EQ(result.exit_code, c.number);
+    EXPECT_EQ(result.output, c.line);
+  }
+}
+
+void WriteHookMark() { write(STDOUT_FILENO, "[first]", 7); }
+void WriteSecondHookMark() { write(STDOUT_FILENO, "[second]", 8); }
+
+TEST(StopTest, HooksRunLatestFirstThenBufferedOutputThenMessage) {
+  auto result = RunInChild([] {
+    runtime::AddStopHook(WriteHookMark);
+    runtime::AddStopHook(WriteSecondHookMark);
+    runtime::StandardOutput().Text("buffered");
+    runtime::Stop(3, "message\r\n");
+  });
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.output, "[second][first]bufferedmessage\r\n");
+}
+
+TEST(StopTest, RemovedHookDoesNotRun) {
+  auto result = RunInChild([] {
+    runtime::AddStopHook(WriteHookMark);
+    runtime::AddStopHook(WriteSecondHookMark);
+    runtime::RemoveStopHook(WriteHookMark);
+    runtime::Stop(0);
+  });
+  EXPECT_EQ(result.output, "[second]");
+}
+
+[[gnu::noinline]] void OverflowAtOneSite(int16_t a) { runtime::CheckedAdd<int16_t>(a, 1); }
+
+TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
+  // Each child is a fresh process image with its own address layout.
+  auto first = RunInChild([] { OverflowAtOneSite(32767); });
+  auto second = RunInChild([] { OverflowAtOneSite(32767); });
+  std::regex line(R"(Runtime error 215 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)");
+  EXPECT_TRUE(std::regex_match(first.output, line)) << first.output;
+  EXPECT_EQ(first.output, second.output);
+}
+
+TEST(StopTest, BreakEndsWith255AndNoMessage) {
+  auto result = RunInChild([] {
+    runtime::StartProgram();
+    runtime::StandardOutput().Text("kept");
+    raise(SIGINT);
+  });
+  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.output, "kept");
+}
+
+TEST(StopTest, TerminationRunsHooksAndDiesOfTheSignal) {
+  for (int signal_number : {SIGTERM, SIGHUP}) {
+    auto result = RunInChild([signal_number] {
+      runtime::StartProgram();
+      runtime::AddStopHook(WriteHookMark);
+      raise(signal_number);
+    });
+    EXPECT_EQ(result.signal, signal_number);
+    EXPECT_EQ(result.output, "[first]");
+  }
+}
+
+}  // namespace
