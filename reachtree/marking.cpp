@@ -1,0 +1,61 @@
+// Marking arithmetic on character codes: enabling, dead ends, firing, the automatic step.
+#include "reachtree/marking.h"
+
+#include "runtime/checked_int.h"
+
+namespace reachtree {
+namespace {
+
+int16_t Code(char c) { return static_cast<unsigned char>(c); }
+
+}  // namespace
+
+bool IsEnabled(const Net& net, const Marking& marking, int16_t t) {
+  const Marking& row = net.InputRows[t - 1];
+  for (size_t a = 0; a < PlaceCount; ++a) {
+    if (Code(row[a]) > Code(marking[a])) return false;
+  }
+  return true;
+}
+
+bool IsDead(const Net& net, const Marking& marking) {
+  for (int16_t t = 1; t <= static_cast<int16_t>(TransitionCount); ++t) {
+    if (IsEnabled(net, marking, t)) return false;
+  }
+  return true;
+}
+
+void FireSet(const Net& net, Marking& marking, const TransitionSet& set) {
+  using runtime::CheckedAdd;
+  using runtime::CheckedMul;
+  using runtime::CheckedSub;
+  for (size_t j = 0; j < PlaceCount; ++j) {
+    uint8_t delta = 0;
+    for (size_t t = 0; t < TransitionCount; ++t) {
+      int16_t change = CheckedSub(Code(net.OutputRows[t][j]), Code(net.InputRows[t][j]));
+      int16_t term = CheckedMul(change, CheckedSub(Code(set[t]), Code('0')));
+      delta = static_cast<uint8_t>(CheckedAdd(static_cast<int16_t>(delta), term) & 0xFF);
+    }
+    marking[j] = static_cast<char>(CheckedAdd(Code(marking[j]), static_cast<int16_t>(delta)) & 0xFF);
+  }
+}
+
+TransitionSet FireAutomatic(const Net& net, Marking& marking) {
+  TransitionSet fired;
+  bool any = false;
+  for (size_t t = 0; t < TransitionCount; ++t) {
+    bool fires = net.AutomaticMask[t] == '1' && IsEnabled(net, marking, static_cast<int16_t>(t + 1));
+    fired[t] = fires ? '1' : '0';
+    any = any || fires;
+  }
+  if (any) FireSet(net, marking, fired);
+  return fired;
+}
+
+TransitionSet SingleSet(uint8_t t) {
+  TransitionSet set = MakeSet("0000000");
+  set[t - 1] = '1';
+  return set;
+}
+
+}  // namespace reachtree
