@@ -7,9 +7,17 @@ namespace graphics {
 
 class Framebuffer;
 
+// The pixels of the screen the graphics start makes for a device.
+struct ScreenSize {
+  int width = 640;
+  int height = 480;
+};
+
 class Device {
  public:
   virtual ~Device() = default;
+  // The screen size the device wants; 640 x 480 unless it says otherwise.
+  virtual ScreenSize Size() const { return {}; }
   // Shows the frame. Called when the program begins to wait for a key after drawing.
   virtual void Show(const Framebuffer& frame) = 0;
   // True while a key code waits. May block briefly on the device's event source, so that

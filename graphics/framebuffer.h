@@ -1,6 +1,7 @@
 // The screen's pixels as colour numbers, with clipped drawing verbs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

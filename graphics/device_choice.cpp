@@ -1,0 +1,52 @@
+// Opens the screen device that the environment entry VARHIST_DEVICE names.
+#include "graphics/device_choice.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "graphics/devices/image.h"
+
+namespace graphics {
+namespace {
+
+std::unique_ptr<Device> OpenNone() { return nullptr; }
+
+std::unique_ptr<Device> OpenImage() {
+  const char* folder = std::getenv("VARHIST_IMAGE_DIR");
+  return OpenImageDevice(folder != nullptr && *folder != '\0' ? folder : ".");
+}
+
+struct Choice {
+  std::string_view name;
+  std::unique_ptr<Device> (*open)();
+};
+
+// The choice is made here, in one place, so that the programs never pick a device.
+constexpr Choice Choices[] = {
+    {"none", OpenNone},
+    {"image", OpenImage},
+};
+constexpr std::string_view DefaultChoice = "none";
+
+void ReportUnknown(std::string_view name) {
+  std::string line = "VARHIST_DEVICE=" + std::string(name) + " is not known; accepted values:";
+  for (const Choice& choice : Choices) line += " " + std::string(choice.name);
+  line += "\r\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+std::unique_ptr<Device> OpenChosenDevice() {
+  const char* entry = std::getenv("VARHIST_DEVICE");
+  std::string_view name = entry != nullptr && *entry != '\0' ? entry : DefaultChoice;
+  for (const Choice& choice : Choices) {
+    if (choice.name == name) return choice.open();
+  }
+  ReportUnknown(name);
+  return OpenNone();
+}
+
+}  // namespace graphics

@@ -1,0 +1,109 @@
+// Headless device: every shown frame becomes a PNG file and is answered by one key.
+// Depends on libpng. Cannot show anything live; the key it offers is always Enter.
+#include "graphics/devices/image.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <png.h>
+#include <string>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "graphics/framebuffer.h"
+#include "graphics/palette.h"
+#include "runtime/float_faults.h"
+#include "runtime/stop.h"
+
+namespace graphics {
+namespace {
+
+constexpr uint8_t OfferedKey = 13;
+constexpr int FolderFailure = 1;
+
+[[noreturn]] void FolderFails(const std::string& folder, int error) {
+  std::string line = "Cannot write images into folder \"" + folder + "\": " +
+                     std::strerror(error) + "\r\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  runtime::Stop(FolderFailure);
+}
+
+// A 4-bit indexed PNG with the default palette; false when libpng or the file failed.
+bool WritePng(const Framebuffer& frame, FILE* file) {
+  png_color colours[ColourCount];
+  for (int i = 0; i < ColourCount; ++i) {
+    colours[i] = {static_cast<png_byte>(DefaultPalette[i] >> 16),
+                  static_cast<png_byte>(DefaultPalette[i] >> 8),
+                  static_cast<png_byte>(DefaultPalette[i])};
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.Width());
+  image.height = static_cast<png_uint_32>(frame.Height());
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = ColourCount;
+  // libpng's own arithmetic may raise flags that are none of the program's faults.
+  runtime::FloatTrapsOff traps_off;
+  int ok = png_image_write_to_stdio(&image, file, 0, frame.Pixels(), frame.Width(), colours);
+  png_image_free(&image);
+  return ok != 0;
+}
+
+class ImageDevice : public Device {
+ public:
+  explicit ImageDevice(std::string folder) : folder_(std::move(folder)) {}
+
+  void Show(const Framebuffer& frame) override {
+    ++shown_;
+    std::string name = folder_ + "/chart-" + std::to_string(shown_) + ".png";
+    // Written under a temporary name and renamed, so no half-written chart is ever seen.
+    std::string temporary = folder_ + "/.chart-" + std::to_string(shown_) + ".png.XXXXXX";
+    int fd = mkstemp(temporary.data());
+    if (fd < 0) FolderFails(folder_, errno);
+    errno = 0;
+    FILE* file = fdopen(fd, "wb");
+    bool ok = file != nullptr && WritePng(frame, file);
+    int error = errno;
+    if (file == nullptr) close(fd);
+    if (file != nullptr && fclose(file) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    if (ok && rename(temporary.c_str(), name.c_str()) != 0) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) {
+      unlink(temporary.c_str());
+      FolderFails(folder_, error != 0 ? error : EIO);
+    }
+    key_waiting_ = true;
+  }
+
+  bool KeyWaiting() override { return key_waiting_; }
+
+  uint8_t ReadKey() override {
+    key_waiting_ = false;
+    return OfferedKey;
+  }
+
+  void Close() override {}
+
+ private:
+  std::string folder_;
+  int shown_ = 0;
+  bool key_waiting_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> OpenImageDevice(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) FolderFails(folder, errno);
+  if (!S_ISDIR(status.st_mode)) FolderFails(folder, ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) FolderFails(folder, errno);
+  return std::make_unique<ImageDevice>(folder);
+}
+
+}  // namespace graphics
