@@ -52,7 +52,10 @@ bool WritePng(const Framebuffer& frame, FILE* file) {
 
 class ImageDevice : public Device {
  public:
-  explicit ImageDevice(std::string folder) : folder_(std::move(folder)) {}
+  explicit ImageDevice(std::string folder) : folder_(std::move(folder)) {
+    file_mask_ = umask(0);
+    umask(file_mask_);
+  }
 
   void Show(const Framebuffer& frame) override {
     ++shown_;
@@ -61,6 +64,7 @@ class ImageDevice : public Device {
     std::string temporary = folder_ + "/.chart-" + std::to_string(shown_) + ".png.XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) FolderFails(folder_, errno);
+    fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, not mkstemp's 0600
     errno = 0;
     FILE* file = fdopen(fd, "wb");
     bool ok = file != nullptr && WritePng(frame, file);
@@ -94,6 +98,7 @@ class ImageDevice : public Device {
   std::string folder_;
   int shown_ = 0;
   bool key_waiting_ = false;
+  mode_t file_mask_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,35 @@
+// Counts samples into the 50 bins of the histogram.
+#include "varhist/bin_sample.h"
+
+#include "runtime/checked_int.h"
+#include "runtime/stop.h"
+
+namespace varhist {
+namespace {
+
+constexpr int RangeError = 201;
+
+[[noreturn, gnu::noinline]] void OutsideHistogram() {
+  runtime::RuntimeErrorAtCaller(RangeError, __builtin_return_address(0));
+}
+
+}  // namespace
+
+void BinSample(VarhistState& state, float sample) {
+  // The quotient keeps its 64-bit significand: the stored bin width lies above 0.02, so
+  // 0.5 and 1.0 fall into bins 25 and 50, not 26 and 51.
+  Extended quotient = Extended(sample) / Extended(state.BinWidth);
+  int32_t k = runtime::CheckedAdd<int32_t>(static_cast<int32_t>(quotient), 1);
+  // Only a derived phase's largest sample reaches 51: the last bin is closed on the right.
+  if (k == BinCount + 1) k = BinCount;
+  if (k < 1 || k > BinCount) OutsideHistogram();
+  auto bin = static_cast<int16_t>(k);
+  state.Histogram[bin] = static_cast<int16_t>(state.Histogram[bin] + 1);
+}
+
+void BuildHistogram(VarhistState& state, const SampleArray& samples) {
+  for (int16_t bin = 1; bin <= BinCount; ++bin) state.Histogram[bin] = 0;
+  for (int16_t i = 1; i <= SampleCount; ++i) BinSample(state, samples[i]);
+}
+
+}  // namespace varhist

@@ -1,0 +1,87 @@
+// The exponential, Erlang and hyperexponential phases, each ending with its chart.
+#include "varhist/derived_phases.h"
+
+#include "runtime/float_faults.h"
+#include "varhist/bin_sample.h"
+#include "varhist/draw_chart.h"
+#include "varhist/wait_key.h"
+
+namespace varhist {
+namespace {
+
+constexpr int16_t ErlangOrder = 20;
+// Constants in the widths they are kept in: 32-bit floats, and extended ones.
+constexpr float ExponentialRate = 0.5f;
+constexpr float ErlangRate = 50000.0f;
+constexpr Extended ErlangNumerator = 0.083L;
+constexpr Extended HyperBaseRate = 0.03L;
+constexpr Extended BranchRoot = 0.15L;
+constexpr float Half = 0.5f;
+constexpr float Two = 2.0f;
+constexpr float One = 1.0f;
+constexpr float Zero = 0.0f;
+constexpr float BinsPerRange = 50.0f;
+
+// A sample equal to MaxSample leaves it unchanged.
+void UpdateMaxSample(VarhistState& state, float sample) {
+  if (sample > state.MaxSample) state.MaxSample = sample;
+}
+
+// Steps 4 to 6 of every derived phase: the bin width, the counts, the chart, the key.
+void FinishPhase(VarhistState& state, Platform& platform) {
+  state.BinWidth = Extended(state.MaxSample) / Extended(BinsPerRange);
+  BuildHistogram(state, state.DerivedSamples);
+  DrawChart(state, platform.graph);
+  WaitKey(platform.keyboard);
+}
+
+}  // namespace
+
+void DeriveExponential(VarhistState& state, Platform& platform) {
+  state.PhaseParameter = ExponentialRate;
+  state.MaxSample = Zero;
+  for (int16_t i = 1; i <= SampleCount; ++i) {
+    Extended u = state.UniformSamples[i];
+    state.DerivedSamples[i] = static_cast<float>(-runtime::Ln(u) / Extended(state.PhaseParameter));
+    UpdateMaxSample(state, state.DerivedSamples[i]);
+  }
+  FinishPhase(state, platform);
+}
+
+void DeriveErlang(VarhistState& state, Platform& platform) {
+  state.PhaseParameter = ErlangRate;
+  state.MaxSample = Zero;
+  for (int16_t i = 1; i <= SampleCount; ++i) {
+    state.ErlangSum = Zero;
+    for (int16_t j = 1; j <= ErlangOrder; ++j) {
+      Extended r = platform.generator.Draw();  // at full precision, not rounded to a float
+      state.ErlangSum = runtime::Ln(r) + Extended(state.ErlangSum);
+    }
+    Extended scale = -(ErlangNumerator / Extended(state.PhaseParameter));
+    state.DerivedSamples[i] = static_cast<float>(scale * Extended(state.ErlangSum));
+    UpdateMaxSample(state, state.DerivedSamples[i]);
+  }
+  FinishPhase(state, platform);
+}
+
+void DeriveHyperexponential(VarhistState& state, Platform& platform) {
+  state.PhaseParameter = HyperBaseRate;
+  state.BranchProbability = Extended(Half) - runtime::Sqrt(BranchRoot);
+  state.BranchRate1 =
+      (Extended(Two) * Extended(state.BranchProbability)) * Extended(state.PhaseParameter);
+  state.BranchRate2 = ((Extended(One) - Extended(state.BranchProbability)) * Extended(Two)) *
+                      Extended(state.PhaseParameter);
+  state.MaxSample = Zero;
+  for (int16_t i = 1; i <= SampleCount; ++i) {
+    float u = state.UniformSamples[i];
+    // The one stored sample both picks the branch and enters the logarithm.
+    double rate = Extended(u) < Extended(state.BranchProbability) ? state.BranchRate1
+                                                                  : state.BranchRate2;
+    Extended mean = -(Extended(One) / Extended(rate));
+    state.DerivedSamples[i] = static_cast<float>(mean * runtime::Ln(Extended(u)));
+    UpdateMaxSample(state, state.DerivedSamples[i]);
+  }
+  FinishPhase(state, platform);
+}
+
+}  // namespace varhist
