@@ -1,5 +1,11 @@
+add_library(reachtree_test_support STATIC expected_report.cpp)
+target_include_directories(reachtree_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+
 add_executable(reachtree_tests
   marking_test.cpp
+  report_test.cpp
+  walk_test.cpp
 )
-target_link_libraries(reachtree_tests PRIVATE reachtree_core GTest::gtest_main)
+target_link_libraries(reachtree_tests PRIVATE reachtree_core reachtree_test_support child_process
+                      GTest::gtest_main)
 gtest_discover_tests(reachtree_tests)

@@ -1,0 +1,27 @@
+// The walk's state: the markings met so far, the marking under examination, the last step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "reachtree/net.h"
+
+namespace reachtree {
+
+constexpr int16_t VisitedCapacity = 600;
+constexpr uint8_t DepthLimit = 100;
+
+// Runtime error for a distinct marking that VisitedList has no room for.
+constexpr int VisitedListFull = 201;
+
+// Zeroed at start. Entry k of VisitedList (1..VisitedCount) is at index k - 1, and its
+// node number in the report is k - 1.
+struct TreeState {
+  std::array<Marking, VisitedCapacity> VisitedList;
+  int16_t VisitedCount;
+  Marking CurrentMarking;
+  uint8_t LastFired;        // the transition that produced CurrentMarking, 0 for none
+  TransitionSet AutoFired;  // the automatic transitions fired after that
+};
+
+}  // namespace reachtree
