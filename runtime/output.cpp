@@ -74,8 +74,11 @@ void Output::Discharge() {
 
 void Output::WriteBuffer() {
   // After a failure the bytes are dropped: the piece's test is about to stop the run.
-  if (size_ > 0 && error_ == 0) error_ = sink_.Write(std::string_view(buffer_, size_));
+  // The buffer is emptied before the write, so that a stop from a signal handler that
+  // interrupts it (the break) cannot write the same bytes a second time.
+  size_t size = size_;
   size_ = 0;
+  if (size > 0 && error_ == 0) error_ = sink_.Write(std::string_view(buffer_, size));
 }
 
 Output& StandardOutput() {
