@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "graphics/devices/image.h"
+#include "graphics/devices/terminal.h"
+#include "graphics/devices/window.h"
 
 namespace graphics {
 namespace {
@@ -18,6 +20,13 @@ std::unique_ptr<Device> OpenImage() {
   return OpenImageDevice(folder != nullptr && *folder != '\0' ? folder : ".");
 }
 
+// The window where there is a display, else the terminal where standard input and output
+// are one, else none.
+std::unique_ptr<Device> OpenAuto() {
+  if (std::unique_ptr<Device> window = OpenWindowDevice()) return window;
+  return OpenTerminalDevice();
+}
+
 struct Choice {
   std::string_view name;
   std::unique_ptr<Device> (*open)();
@@ -27,8 +36,11 @@ struct Choice {
 constexpr Choice Choices[] = {
     {"none", OpenNone},
     {"image", OpenImage},
+    {"window", OpenWindowDevice},
+    {"terminal", OpenTerminalDevice},
+    {"auto", OpenAuto},
 };
-constexpr std::string_view DefaultChoice = "none";
+constexpr std::string_view DefaultChoice = "auto";
 
 void ReportUnknown(std::string_view name) {
   std::string line = "VARHIST_DEVICE=" + std::string(name) + " is not known; accepted values:";

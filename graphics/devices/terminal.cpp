@@ -1,0 +1,335 @@
+// Terminal device: chafa draws the screen into the terminal, keys come in raw mode.
+#include "graphics/devices/terminal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include <chafa.h>
+
+#include "graphics/devices/terminal_keys.h"
+#include "graphics/framebuffer.h"
+#include "graphics/palette.h"
+#include "runtime/float_faults.h"
+#include "runtime/stop.h"
+
+extern char** environ;
+
+namespace graphics {
+namespace {
+
+constexpr int BreakExitCode = 255;
+// How long a key test may sleep on the terminal when the previous one found nothing, and how
+// long an Esc waits for the rest of a sequence before it counts as the Esc key.
+constexpr int IdleWaitMs = 50;
+constexpr int EscapeWaitMs = 15;
+// Cell size in pixels when the terminal does not tell it.
+constexpr int DefaultCellWidth = 10, DefaultCellHeight = 20;
+
+enum class Drawing { Symbols, Sixel, Kitty };
+
+// What the stop hook needs; plain data, so that the hook is async-signal-safe.
+termios saved_modes;
+bool kitty_images = false;
+int resize_pipe[2] = {-1, -1};
+
+void WriteAll(std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; nothing more to show
+    done += static_cast<size_t>(n);
+  }
+}
+
+// The stop hook: images away, cursor back, normal screen, the saved modes.
+void RestoreTerminal() {
+  if (kitty_images) WriteAll("\x1b_Ga=d\x1b\\");
+  WriteAll("\x1b[0m\x1b[?25h\x1b[?1049l");
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+}
+
+void OnResize(int) {
+  int saved_errno = errno;
+  char byte = 1;
+  [[maybe_unused]] ssize_t n = write(resize_pipe[1], &byte, 1);
+  errno = saved_errno;
+}
+
+void Warn(std::string_view line) {
+  [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+}
+
+// VARHIST_TERMINAL first; inside tmux symbols (chafa 1.12 cannot pass images through it);
+// otherwise what the terminal database knows of the terminal.
+Drawing ChooseDrawing(ChafaTermInfo* info) {
+  const char* entry = std::getenv("VARHIST_TERMINAL");
+  std::string_view asked = entry != nullptr ? entry : "";
+  if (asked == "symbols") return Drawing::Symbols;
+  if (asked == "sixel") return Drawing::Sixel;
+  if (asked == "kitty") return Drawing::Kitty;
+  if (!asked.empty()) {
+    Warn("VARHIST_TERMINAL=" + std::string(asked) +
+         " is not known; accepted values: symbols sixel kitty\r\n");
+  }
+  if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+    return Drawing::Kitty;
+  }
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) &&
+      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_END_SIXELS)) {
+    return Drawing::Sixel;
+  }
+  return Drawing::Symbols;
+}
+
+ChafaCanvasMode ChooseColours(ChafaTermInfo* info) {
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
+    return CHAFA_CANVAS_MODE_TRUECOLOR;
+  }
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
+    return CHAFA_CANVAS_MODE_INDEXED_256;
+  }
+  return CHAFA_CANVAS_MODE_INDEXED_16;
+}
+
+// Where the chart goes: a size in cells, the pixels behind them, and the top left cell.
+struct Placement {
+  int columns, rows;
+  int cell_width, cell_height;
+  int left, top;
+};
+
+Placement Place(const Framebuffer& frame, Drawing drawing) {
+  winsize size{};
+  ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
+  int columns = std::max<int>(size.ws_col, 1), rows = std::max<int>(size.ws_row, 1);
+  bool pixels_known = size.ws_xpixel > 0 && size.ws_ypixel > 0;
+  int cell_width = pixels_known ? size.ws_xpixel / columns : DefaultCellWidth;
+  int cell_height = pixels_known ? size.ws_ypixel / rows : DefaultCellHeight;
+  cell_width = std::max(cell_width, 1);
+  cell_height = std::max(cell_height, 1);
+  // A pixel image keeps the last row free: ending on it would scroll the screen.
+  if (drawing != Drawing::Symbols && rows > 1) --rows;
+
+  // The largest size of the frame's shape that fits; pixel images no larger than the frame
+  // times the whole scale that fits, since larger ones only cost bytes on the line.
+  long area_width = static_cast<long>(columns) * cell_width;
+  long area_height = static_cast<long>(rows) * cell_height;
+  long width = area_width, height = area_width * frame.Height() / frame.Width();
+  if (height > area_height) {
+    height = area_height;
+    width = area_height * frame.Width() / frame.Height();
+  }
+  if (drawing != Drawing::Symbols) {
+    long scale = std::min(area_width / frame.Width(), area_height / frame.Height());
+    if (scale >= 1) {
+      width = frame.Width() * scale;
+      height = frame.Height() * scale;
+    }
+  }
+  Placement place{};
+  place.cell_width = cell_width;
+  place.cell_height = cell_height;
+  if (drawing == Drawing::Symbols) {
+    place.columns = std::clamp(static_cast<int>((width + cell_width / 2) / cell_width), 1, columns);
+    place.rows = std::clamp(static_cast<int>((height + cell_height / 2) / cell_height), 1, rows);
+  } else {
+    place.columns = std::max(static_cast<int>(width / cell_width), 1);
+    place.rows = std::max(static_cast<int>(height / cell_height), 1);
+  }
+  place.left = (columns - place.columns) / 2;
+  place.top = (rows - place.rows) / 2;
+  return place;
+}
+
+std::string MoveTo(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+class TerminalDevice : public Device {
+ public:
+  TerminalDevice(Drawing drawing, ChafaCanvasMode colours, ChafaTermInfo* info)
+      : drawing_(drawing), colours_(colours), info_(info) {
+    runtime::FloatTrapsOff traps_off;
+    symbols_ = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(
+                                               CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+  }
+
+  ~TerminalDevice() override {
+    runtime::FloatTrapsOff traps_off;
+    chafa_symbol_map_unref(symbols_);
+    chafa_term_info_unref(info_);
+  }
+
+  void Show(const Framebuffer& frame) override {
+    shown_.emplace(frame);
+    Draw();
+  }
+
+  bool KeyWaiting() override {
+    if (next_ < codes_.size()) return true;
+    int wait = decoder_.Pending() ? EscapeWaitMs : found_nothing_ ? IdleWaitMs : 0;
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    int ready = poll(sources, 2, wait);
+    if (ready > 0 && (sources[1].revents & POLLIN) != 0) {
+      char drained[64];
+      while (read(resize_pipe[0], drained, sizeof drained) > 0) {
+      }
+      Draw();
+    }
+    if (ready > 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      TakeInput();
+    } else if (ready == 0 && decoder_.Pending()) {
+      decoder_.Flush(codes_);
+    }
+    found_nothing_ = next_ == codes_.size();
+    return !found_nothing_;
+  }
+
+  uint8_t ReadKey() override {
+    while (!KeyWaiting()) {
+    }
+    uint8_t code = codes_[next_++];
+    if (next_ == codes_.size()) {
+      codes_.clear();
+      next_ = 0;
+    }
+    found_nothing_ = false;
+    return code;
+  }
+
+  void Close() override {
+    RestoreTerminal();
+    runtime::RemoveStopHook(RestoreTerminal);
+    signal(SIGWINCH, SIG_DFL);
+  }
+
+ private:
+  void TakeInput() {
+    unsigned char bytes[256];
+    ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // The terminal has gone away: no key can come any more, so the run ends as at a break.
+    if (n <= 0) runtime::Stop(BreakExitCode);
+    for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], codes_);
+  }
+
+  void Draw() {
+    if (!shown_) return;
+    const Framebuffer& frame = *shown_;
+    Placement place = Place(frame, drawing_);
+    std::string out = kitty_images ? "\x1b_Ga=d\x1b\\\x1b[0m\x1b[2J" : "\x1b[0m\x1b[2J";
+    {
+      runtime::FloatTrapsOff traps_off;
+      ChafaCanvasConfig* config = chafa_canvas_config_new();
+      chafa_canvas_config_set_geometry(config, place.columns, place.rows);
+      chafa_canvas_config_set_cell_geometry(config, place.cell_width, place.cell_height);
+      chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+      if (drawing_ == Drawing::Symbols) {
+        chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+        chafa_canvas_config_set_canvas_mode(config, colours_);
+        chafa_canvas_config_set_symbol_map(config, symbols_);
+      } else {
+        chafa_canvas_config_set_pixel_mode(config, drawing_ == Drawing::Kitty
+                                                       ? CHAFA_PIXEL_MODE_KITTY
+                                                       : CHAFA_PIXEL_MODE_SIXELS);
+      }
+      ChafaCanvas* canvas = chafa_canvas_new(config);
+      std::vector<uint8_t> rgba = Rgba(frame);
+      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                                   frame.Width(), frame.Height(), frame.Width() * 4);
+      GString* printed = chafa_canvas_print(canvas, info_);
+      std::string_view picture(printed->str, printed->len);
+      if (drawing_ == Drawing::Symbols) {
+        // Row by row, each placed by cursor position: no line feed can scroll the screen.
+        for (int row = 0; !picture.empty(); ++row) {
+          size_t end = std::min(picture.find('\n'), picture.size());
+          out += MoveTo(place.top + row, place.left);
+          out += picture.substr(0, end);
+          picture.remove_prefix(std::min(end + 1, picture.size()));
+        }
+      } else {
+        out += MoveTo(place.top, place.left);
+        out += picture;
+      }
+      g_string_free(printed, TRUE);
+      chafa_canvas_unref(canvas);
+      chafa_canvas_config_unref(config);
+    }
+    out += "\x1b[0m";
+    WriteAll(out);
+  }
+
+  static std::vector<uint8_t> Rgba(const Framebuffer& frame) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(frame.Width()) * frame.Height() * 4);
+    const uint8_t* pixel = frame.Pixels();
+    for (size_t i = 0; i < rgba.size(); i += 4, ++pixel) {
+      uint32_t colour = DefaultPalette[*pixel & (ColourCount - 1)];
+      rgba[i] = static_cast<uint8_t>(colour >> 16);
+      rgba[i + 1] = static_cast<uint8_t>(colour >> 8);
+      rgba[i + 2] = static_cast<uint8_t>(colour);
+      rgba[i + 3] = 0xFF;
+    }
+    return rgba;
+  }
+
+  Drawing drawing_;
+  ChafaCanvasMode colours_;
+  ChafaTermInfo* info_;
+  ChafaSymbolMap* symbols_ = nullptr;
+  std::optional<Framebuffer> shown_;
+  KeyDecoder decoder_;
+  std::vector<uint8_t> codes_;
+  size_t next_ = 0;
+  bool found_nothing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> OpenTerminalDevice() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return nullptr;
+  if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+
+  ChafaTermInfo* info;
+  Drawing drawing;
+  ChafaCanvasMode colours;
+  {
+    runtime::FloatTrapsOff traps_off;
+    info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+    drawing = ChooseDrawing(info);
+    colours = ChooseColours(info);
+  }
+  kitty_images = drawing == Drawing::Kitty;
+
+  struct sigaction action {};
+  action.sa_handler = OnResize;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, nullptr);
+
+  // The hook goes in before the terminal changes, so that no stop can miss it.
+  runtime::AddStopHook(RestoreTerminal);
+  termios raw = saved_modes;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+  WriteAll("\x1b[?1049h\x1b[?25l\x1b[2J");
+  return std::make_unique<TerminalDevice>(drawing, colours, info);
+}
+
+}  // namespace graphics

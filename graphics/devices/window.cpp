@@ -1,0 +1,224 @@
+// Window device: an SDL window that shows the screen scaled, and its key presses.
+#include "graphics/devices/window.h"
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "graphics/framebuffer.h"
+#include "graphics/palette.h"
+#include "runtime/float_faults.h"
+#include "runtime/stop.h"
+
+namespace graphics {
+namespace {
+
+constexpr int BreakExitCode = 255;
+// How long a key test may sleep on the window's events when the previous one found nothing.
+constexpr int IdleWaitMs = 50;
+
+// PC scan codes of the keys that give two codes, 0 and the scan code.
+uint8_t ScanCode(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(59 + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_F11: return 133;
+    case SDLK_F12: return 134;
+    case SDLK_HOME: return 71;
+    case SDLK_UP: return 72;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_END: return 79;
+    case SDLK_DOWN: return 80;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    default: return 0;
+  }
+}
+
+// Keys whose text input event carries no character: control keys and Ctrl with a letter.
+// Returns -1 when the key gives no code here (its character comes as text, or it is a
+// modifier alone).
+int ControlCode(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: break;
+  }
+  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    return key.sym - SDLK_a + 1;
+  }
+  return -1;
+}
+
+class WindowDevice : public Device {
+ public:
+  WindowDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+      : window_(window), renderer_(renderer), texture_(texture) {}
+
+  void Show(const Framebuffer& frame) override {
+    runtime::FloatTrapsOff traps_off;
+    int width, height;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &width, &height);
+    if (width != frame.Width() || height != frame.Height()) {
+      SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   frame.Width(), frame.Height());
+    }
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < frame.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < frame.Width(); ++x) {
+          row[x] = 0xFF000000u | DefaultPalette[frame.At(x, y) & (ColourCount - 1)];
+        }
+      }
+      SDL_UnlockTexture(texture_);
+    }
+    Paint();
+  }
+
+  bool KeyWaiting() override {
+    if (next_ < codes_.size()) return true;
+    {
+      runtime::FloatTrapsOff traps_off;
+      SDL_Event event;
+      bool got = found_nothing_ ? SDL_WaitEventTimeout(&event, IdleWaitMs) != 0
+                                : SDL_PollEvent(&event) != 0;
+      while (got) {
+        Handle(event);
+        got = SDL_PollEvent(&event) != 0;
+      }
+    }
+    found_nothing_ = next_ == codes_.size();
+    return !found_nothing_;
+  }
+
+  uint8_t ReadKey() override {
+    while (!KeyWaiting()) {
+    }
+    uint8_t code = codes_[next_++];
+    if (next_ == codes_.size()) {
+      codes_.clear();
+      next_ = 0;
+    }
+    found_nothing_ = false;
+    return code;
+  }
+
+  void Close() override {
+    runtime::FloatTrapsOff traps_off;
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+ private:
+  // The frame scaled to the window's pixels with its shape kept, black bars around it.
+  void Paint() {
+    int frame_width, frame_height, width, height;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &frame_width, &frame_height);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect place{0, 0, width, height};
+    if (static_cast<long>(width) * frame_height > static_cast<long>(height) * frame_width) {
+      place.w = static_cast<int>(static_cast<long>(height) * frame_width / frame_height);
+    } else {
+      place.h = static_cast<int>(static_cast<long>(width) * frame_height / frame_width);
+    }
+    place.x = (width - place.w) / 2;
+    place.y = (height - place.h) / 2;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        runtime::Stop(BreakExitCode);
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) runtime::Stop(BreakExitCode);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Paint();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (uint8_t scan = ScanCode(event.key.keysym.sym)) {
+          codes_.push_back(0);
+          codes_.push_back(scan);
+        } else if (int code = ControlCode(event.key.keysym); code >= 0) {
+          codes_.push_back(static_cast<uint8_t>(code));
+        }
+        break;
+      case SDL_TEXTINPUT:
+        TakeText(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // One code per character typed: its code point when below 256, else '?'.
+  void TakeText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+      auto lead = static_cast<unsigned char>(text[i]);
+      int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      unsigned point = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+      for (int k = 1; k < length && i + k < text.size(); ++k) {
+        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      }
+      codes_.push_back(point < 256 ? static_cast<uint8_t>(point) : '?');
+      i += length;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  std::vector<uint8_t> codes_;
+  size_t next_ = 0;
+  bool found_nothing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> OpenWindowDevice() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    return nullptr;
+  }
+  const ScreenSize size;
+  runtime::FloatTrapsOff traps_off;
+  // The runtime owns the break and termination signals; pixels stay square and crisp; a
+  // 640 x 480 blit needs no GPU, and the software renderer starts fastest.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
+  SDL_Window* window = SDL_CreateWindow("varhist", SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture =
+      renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, size.width, size.height)
+                          : nullptr;
+  if (texture == nullptr) {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_StartTextInput();
+  return std::make_unique<WindowDevice>(window, renderer, texture);
+}
+
+}  // namespace graphics
