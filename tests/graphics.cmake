@@ -1,0 +1,1 @@
+# Graphics layer tests are added here.

@@ -1,0 +1,32 @@
+// A generator for tests: the congruential sequence with chosen draws put in its place.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "runtime/generator.h"
+
+namespace testing_support {
+
+class ScriptedGenerator : public runtime::Generator {
+ public:
+  // `replaced` maps draw numbers, counted from 1, to the value that draw gives instead.
+  ScriptedGenerator(uint32_t seed, std::map<long, long double> replaced)
+      : sequence_(seed), replaced_(std::move(replaced)) {}
+
+  long double Draw() override {
+    long double draw = sequence_.Draw();
+    auto found = replaced_.find(++count_);
+    return found == replaced_.end() ? draw : found->second;
+  }
+
+  long Count() const { return count_; }
+
+ private:
+  runtime::CongruentialGenerator sequence_;
+  std::map<long, long double> replaced_;
+  long count_ = 0;
+};
+
+}  // namespace testing_support

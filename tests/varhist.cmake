@@ -1,0 +1,9 @@
+# varhist: the numbers, the phases, the chart in pixels, the key wait; the real binary.
+add_executable(varhist_tests
+  draw_chart_test.cpp
+  varhist_numbers_test.cpp
+  varhist_phases_test.cpp
+  wait_key_test.cpp
+)
+target_link_libraries(varhist_tests PRIVATE varhist_core GTest::gtest_main)
+gtest_discover_tests(varhist_tests)

@@ -1,0 +1,140 @@
+// The four phases: counts that add up, the samples' ranges, the runtime-error stops.
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "runtime/float_faults.h"
+#include "tests/varhist_rig.h"
+#include "varhist/derived_phases.h"
+#include "varhist/draw_chart.h"
+#include "varhist/fill_uniform.h"
+#include "varhist/run.h"
+
+namespace {
+
+using testing_support::VarhistRig;
+using varhist::BinCount;
+using varhist::SampleCount;
+using varhist::VarhistState;
+
+const uint32_t Seeds[] = {1, 0x12345678, 0xFFFFFFFF, 0x2A3B0E17};
+
+int Total(const VarhistState& state) {
+  int total = 0;
+  for (int16_t bin = 1; bin <= BinCount; ++bin) total += state.Histogram[bin];
+  return total;
+}
+
+float Largest(const varhist::SampleArray& samples) {
+  float largest = 0;
+  for (int16_t i = 1; i <= SampleCount; ++i) largest = std::fmax(largest, samples[i]);
+  return largest;
+}
+
+class PhasesTest : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
+  VarhistRig rig(GetParam());
+  rig.device.key_per_show = {13, 13, 13, 13};
+  rig.StartGraphics();
+  varhist::FillUniform(rig.state, rig.generator);
+  EXPECT_EQ(Total(rig.state), SampleCount);
+
+  void (*const derived[])(VarhistState&, varhist::Platform&) = {
+      varhist::DeriveExponential, varhist::DeriveErlang, varhist::DeriveHyperexponential};
+  for (auto phase : derived) {
+    phase(rig.state, rig.platform);
+    EXPECT_EQ(Total(rig.state), SampleCount);
+    EXPECT_EQ(rig.state.MaxSample, Largest(rig.state.DerivedSamples));
+    EXPECT_GE(rig.state.Histogram[50], 1) << "the largest sample belongs to the last bin";
+  }
+  EXPECT_EQ(rig.generator.Count(), 5000 + 100000);
+}
+
+TEST_P(PhasesTest, NoHyperexponentialSampleLiesBetweenTheBranches) {
+  VarhistRig rig(GetParam());
+  rig.device.key_per_show = {13};
+  rig.StartGraphics();
+  varhist::FillUniform(rig.state, rig.generator);
+  varhist::DeriveHyperexponential(rig.state, rig.platform);
+  int first_branch = 0;
+  for (int16_t i = 1; i <= SampleCount; ++i) {
+    float sample = rig.state.DerivedSamples[i];
+    EXPECT_FALSE(sample > 41.0048f && sample < 322.830f) << sample;
+    if (sample > 322.830f) ++first_branch;
+  }
+  EXPECT_GT(first_branch, 400);  // about 11.3 % of 5000
+  EXPECT_LT(first_branch, 740);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PhasesTest, testing::ValuesIn(Seeds));
+
+TEST(DeriveExponentialTest, OnlyAGreaterSampleReplacesTheLargest) {
+  // u = 1 gives the sample -0, which does not replace the start value 0.0; the one u of
+  // 0.5 gives the largest sample, which divides to 50 or just above and is counted last.
+  VarhistRig rig;
+  rig.device.key_per_show = {13};
+  rig.StartGraphics();
+  for (int16_t i = 1; i <= SampleCount; ++i) rig.state.UniformSamples[i] = 1.0f;
+  rig.state.UniformSamples[2500] = 0.5f;
+  varhist::DeriveExponential(rig.state, rig.platform);
+  EXPECT_EQ(rig.state.MaxSample, static_cast<float>(2 * std::log(2.0L)));
+  EXPECT_TRUE(std::signbit(rig.state.DerivedSamples[1]));
+  EXPECT_EQ(rig.state.Histogram[1], SampleCount - 1);
+  EXPECT_EQ(rig.state.Histogram[50], 1);
+}
+
+TEST(RunVarhistTest, ShowsFourChartsAndClosesGraphics) {
+  VarhistRig rig;
+  rig.device.key_per_show = {13, 13, 13, 13};
+  varhist::RunVarhist(rig.state, rig.platform);
+  EXPECT_EQ(rig.device.shown, 4);
+  EXPECT_TRUE(rig.device.closed);
+  EXPECT_TRUE(rig.device.keys.empty());
+}
+
+// The run in a child whose faults are trapped; each chart shown writes "shown N".
+void RunTrapped(VarhistRig& rig) {
+  testing_support::StandardOutputToError();
+  runtime::TrapFloatFaults();
+  rig.device.report_shows = true;
+  rig.device.key_per_show = {13, 13, 13, 13};
+  varhist::RunVarhist(rig.state, rig.platform);
+}
+
+std::string AfterCharts(int charts, int error) {
+  std::string shown = "^";
+  for (int i = 1; i <= charts; ++i) shown += "shown " + std::to_string(i) + "\n";
+  return shown + testing_support::RuntimeErrorLine(error) + "$";
+}
+
+TEST(RunVarhistDeathTest, ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart) {
+  VarhistRig rig(7, {{1234, 0.0L}});
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(207), AfterCharts(1, 207));
+}
+
+TEST(RunVarhistDeathTest, ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart) {
+  VarhistRig rig(7, {{5000 + 20 * 321 + 5, 0.0L}});
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(207), AfterCharts(2, 207));
+}
+
+TEST(RunVarhistDeathTest, PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops) {
+  // Every uniform draw is stored as 1.0, so every exponential sample is -0.
+  std::map<long, long double> ones;
+  for (long draw = 1; draw <= 5000; ++draw) ones[draw] = 1.0L - 0x1p-26L;
+  VarhistRig rig(7, ones);
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(207), AfterCharts(1, 207));
+}
+
+TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
+  VarhistRig rig;
+  rig.StartGraphics();
+  EXPECT_EXIT(
+      {
+        testing_support::StandardOutputToError();
+        runtime::TrapFloatFaults();
+        varhist::DrawChart(rig.state, rig.graph);
+      },
+      testing::ExitedWithCode(200), "^" + testing_support::RuntimeErrorLine(200) + "$");
+}
+
+}  // namespace
