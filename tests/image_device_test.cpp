@@ -1,0 +1,75 @@
+// The image device: one PNG per shown frame, one key each, and clean failures.
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "graphics/devices/image.h"
+#include "graphics/framebuffer.h"
+#include "graphics/palette.h"
+#include "tests/png_reader.h"
+#include "tests/temporary_folder.h"
+
+namespace {
+
+using testing_support::ReadPng;
+using testing_support::TemporaryFolder;
+
+graphics::Framebuffer AllColours() {
+  graphics::Framebuffer frame(640, 480);
+  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
+    frame.FillRect(colour * 40, 0, colour * 40 + 39, 479, static_cast<uint8_t>(colour));
+  }
+  return frame;
+}
+
+TEST(ImageDeviceTest, EachShownFrameBecomesTheNextNumberedPngWithOneKey) {
+  TemporaryFolder folder;
+  auto device = graphics::OpenImageDevice(folder.Path());
+  EXPECT_FALSE(device->KeyWaiting());
+  graphics::Framebuffer frame = AllColours();
+  for (int chart = 1; chart <= 2; ++chart) {
+    device->Show(frame);
+    ASSERT_TRUE(device->KeyWaiting());
+    device->ReadKey();
+    EXPECT_FALSE(device->KeyWaiting()) << "exactly one key per chart";
+    frame.FillRect(0, 0, 9, 9, 15);
+  }
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"chart-1.png", "chart-2.png"}));
+
+  auto first = ReadPng(folder / "chart-1.png"), second = ReadPng(folder / "chart-2.png");
+  ASSERT_TRUE(first.valid && second.valid);
+  EXPECT_EQ(first.width, 640);
+  EXPECT_EQ(first.height, 480);
+  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
+    EXPECT_EQ(first.At(colour * 40 + 20, 240), graphics::DefaultPalette[colour]);
+  }
+  EXPECT_EQ(first.At(5, 5), graphics::DefaultPalette[0]);
+  EXPECT_EQ(second.At(5, 5), graphics::DefaultPalette[15]);
+}
+
+TEST(ImageDeviceDeathTest, MissingFolderIsNamedOnStandardError) {
+  TemporaryFolder folder;
+  std::string missing = folder / "missing";
+  EXPECT_EXIT(graphics::OpenImageDevice(missing), testing::ExitedWithCode(1),
+              "^Cannot write images into folder \"" + missing +
+                  "\": No such file or directory\r\n$");
+}
+
+TEST(ImageDeviceDeathTest, FileInPlaceOfTheFolderFails) {
+  TemporaryFolder folder;
+  std::ofstream(folder / "plain") << "x";
+  EXPECT_EXIT(graphics::OpenImageDevice(folder / "plain"), testing::ExitedWithCode(1),
+              "^Cannot write images into folder \".*/plain\": Not a directory\r\n$");
+}
+
+TEST(ImageDeviceDeathTest, FailedWriteLeavesNoChartFileBehind) {
+  // A non-empty folder named chart-1.png: the finished image cannot take its name.
+  TemporaryFolder folder;
+  std::filesystem::create_directory(folder / "chart-1.png");
+  std::ofstream(folder / "chart-1.png/keep") << "x";
+  auto device = graphics::OpenImageDevice(folder.Path());
+  EXPECT_EXIT(device->Show(AllColours()), testing::ExitedWithCode(1),
+              "^Cannot write images into folder \".*\": .*\r\n$");
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The real varhist binary, run in a fresh folder with each device and each way out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "tests/png_reader.h"
+#include "tests/temporary_folder.h"
+
+namespace {
+
+using testing_support::TemporaryFolder;
+
+struct Finished {
+  int exit_code = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
+  close(fd);
+  return text;
+}
+
+// Runs varhist in `folder` with only the given entries of its own set.
+Finished RunVarhist(const std::string& folder, const std::map<std::string, std::string>& entries) {
+  int out[2], err[2];
+  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    for (const char* name : {"VARHIST_DEVICE", "VARHIST_IMAGE_DIR", "87", "DISPLAY",
+                             "WAYLAND_DISPLAY"}) {
+      unsetenv(name);
+    }
+    for (const auto& [name, value] : entries) setenv(name.c_str(), value.c_str(), 1);
+    if (chdir(folder.c_str()) == 0) execl(VARHIST_BINARY, "varhist", nullptr);
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  Finished run;
+  run.output = ReadAll(out[0]);
+  run.errors = ReadAll(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  return run;
+}
+
+const std::string GraphicsErrorLine = "BGI Error: Graphics not initialized (use InitGraph)\r\n";
+
+TEST(VarhistEndToEndTest, ImageDeviceWritesFourChartsAndEndsWithZero) {
+  TemporaryFolder folder;
+  Finished run = RunVarhist(folder.Path(), {{"VARHIST_DEVICE", "image"}});
+  EXPECT_EQ(run.exit_code, 0) << run.output << run.errors;
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(folder.Entries(),
+            (std::set<std::string>{"chart-1.png", "chart-2.png", "chart-3.png", "chart-4.png"}));
+  for (int chart = 1; chart <= 4; ++chart) {
+    auto picture = testing_support::ReadPng(folder / ("chart-" + std::to_string(chart) + ".png"));
+    ASSERT_TRUE(picture.valid) << chart;
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 480);
+    EXPECT_EQ(picture.At(0, 0), 0xFFFFFFu) << "the frame";
+    EXPECT_EQ(picture.At(320, 100), 0x000000u) << "above the fullest bar";
+  }
+}
+
+TEST(VarhistEndToEndTest, ImageFolderFromTheEnvironment) {
+  TemporaryFolder folder, charts;
+  Finished run = RunVarhist(folder.Path(),
+                       {{"VARHIST_DEVICE", "image"}, {"VARHIST_IMAGE_DIR", charts.Path()}});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(charts.Entries().size(), 4u);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+struct FailureCase {
+  const char* name;
+  std::map<std::string, std::string> entries;
+  int exit_code;
+  std::string output;
+  const char* error_part;  // found in standard error, or "" for none
+};
+
+const FailureCase FailureCases[] = {
+    {"no device by default", {}, 1, GraphicsErrorLine, ""},
+    {"none", {{"VARHIST_DEVICE", "none"}}, 1, GraphicsErrorLine, ""},
+    {"unknown device", {{"VARHIST_DEVICE", "plotter"}}, 1, GraphicsErrorLine, "none image"},
+    {"no co-processor", {{"87", "N"}, {"VARHIST_DEVICE", "image"}}, 255,
+     "Numeric co-processor required\r\n", ""},
+    {"empty co-processor entry", {{"87", ""}, {"VARHIST_DEVICE", "image"}}, 255,
+     "Numeric co-processor required\r\n", ""},
+    {"missing image folder",
+     {{"VARHIST_DEVICE", "image"}, {"VARHIST_IMAGE_DIR", "/nonexistent/charts"}}, 1, "",
+     "\"/nonexistent/charts\""},
+};
+
+TEST(VarhistEndToEndTest, StopsWithTheirLinesAndCodesWritingNoChart) {
+  for (const FailureCase& c : FailureCases) {
+    TemporaryFolder folder;
+    Finished run = RunVarhist(folder.Path(), c.entries);
+    EXPECT_EQ(run.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(run.output, c.output) << c.name;
+    if (*c.error_part == '\0') {
+      EXPECT_EQ(run.errors, "") << c.name;
+    } else {
+      EXPECT_NE(run.errors.find(c.error_part), std::string::npos) << c.name << ": " << run.errors;
+      EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << c.name << ": one line";
+    }
+    EXPECT_TRUE(folder.Entries().empty()) << c.name;
+  }
+}
+
+TEST(VarhistEndToEndTest, CoprocessorEntryBeginningWithYMeansPresent) {
+  for (const char* value : {"Y", "yes"}) {
+    TemporaryFolder folder;
+    Finished run = RunVarhist(folder.Path(), {{"87", value}, {"VARHIST_DEVICE", "image"}});
+    EXPECT_EQ(run.exit_code, 0) << value;
+    EXPECT_EQ(folder.Entries().size(), 4u) << value;
+  }
+}
+
+}  // namespace
