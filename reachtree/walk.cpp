@@ -9,7 +9,7 @@
 namespace reachtree {
 namespace {
 
-// Names the place in Expand that found VisitedList full.
+// Not inlined, so that the runtime-error line names the site that found VisitedList full.
 [[noreturn, gnu::noinline]] void StopVisitedListFull() {
   runtime::RuntimeErrorAtCaller(VisitedListFull, __builtin_return_address(0));
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "reachtree/net.h"
 #include "reachtree/report_texts.h"

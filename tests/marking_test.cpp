@@ -69,7 +69,12 @@ std::string Printable(const Marking& m) {
   std::string text;
   for (char c : m) {
     unsigned char code = static_cast<unsigned char>(c);
-    text += (code >= 0x20 && code < 0x7F) ? std::string(1, c) : "\\" + std::to_string(code);
+    if (code >= 0x20 && code < 0x7F) {
+      text += c;
+    } else {
+      text += '\\';
+      text += std::to_string(code);
+    }
   }
   return text;
 }

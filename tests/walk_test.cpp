@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 #include "reachtree/net.h"
 #include "reachtree/print_node.h"
