@@ -29,6 +29,7 @@ void FireSet(const Net& net, Marking& marking, const TransitionSet& set) {
   using runtime::CheckedAdd;
   using runtime::CheckedMul;
   using runtime::CheckedSub;
+  // Each place takes the members' changes summed modulo 256, in one assignment.
   for (size_t j = 0; j < PlaceCount; ++j) {
     uint8_t delta = 0;
     for (size_t t = 0; t < TransitionCount; ++t) {
@@ -36,7 +37,8 @@ void FireSet(const Net& net, Marking& marking, const TransitionSet& set) {
       int16_t term = CheckedMul(change, CheckedSub(Code(set[t]), Code('0')));
       delta = static_cast<uint8_t>(CheckedAdd(static_cast<int16_t>(delta), term) & 0xFF);
     }
-    marking[j] = static_cast<char>(CheckedAdd(Code(marking[j]), static_cast<int16_t>(delta)) & 0xFF);
+    int16_t code = CheckedAdd(Code(marking[j]), static_cast<int16_t>(delta));
+    marking[j] = static_cast<char>(code & 0xFF);
   }
 }
 
@@ -44,7 +46,8 @@ TransitionSet FireAutomatic(const Net& net, Marking& marking) {
   TransitionSet fired;
   bool any = false;
   for (size_t t = 0; t < TransitionCount; ++t) {
-    bool fires = net.AutomaticMask[t] == '1' && IsEnabled(net, marking, static_cast<int16_t>(t + 1));
+    auto number = static_cast<int16_t>(t + 1);
+    bool fires = net.AutomaticMask[t] == '1' && IsEnabled(net, marking, number);
     fired[t] = fires ? '1' : '0';
     any = any || fires;
   }

@@ -212,6 +212,7 @@ Ending WaitAtMost30Seconds(pid_t pid) {
 }
 
 TEST(BreakTest, SigintEndsWithExitCode255AndNoMessage) {
+  if (access("/proc/self/syscall", R_OK) != 0) GTEST_SKIP() << "no /proc/PID/syscall";
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   // Fill the pipe, so that the program's first block waits in write(2).

@@ -57,7 +57,8 @@ constexpr Net EndlessNet = {
 
 // One walk of a net into a recording sink, with readable texts.
 struct WalkRun {
-  explicit WalkRun(const Net& net) : out(sink, Output::Mode::Blocks), walk{net, state, out, Utf8Texts} {
+  explicit WalkRun(const Net& net)
+      : out(sink, Output::Mode::Blocks), walk{net, state, out, Utf8Texts} {
     WriteReport(walk);
     out.Finish();
   }
