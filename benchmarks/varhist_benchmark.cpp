@@ -1,0 +1,107 @@
+// varhist's speed: the four phases against the bare logarithms they need, the chart, and
+// the whole headless run with its peak memory.
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <stdlib.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "graphics/device.h"
+#include "graphics/graph.h"
+#include "graphics/screen_keyboard.h"
+#include "runtime/generator.h"
+#include "varhist/draw_chart.h"
+#include "varhist/fill_uniform.h"
+#include "varhist/run.h"
+
+namespace {
+
+constexpr int LogarithmsPerRun = 5000 + 100000 + 5000;
+
+// Shows nothing and offers one key per shown frame.
+class QuietDevice : public graphics::Device {
+ public:
+  void Show(const graphics::Framebuffer&) override { key_ = true; }
+  bool KeyWaiting() override { return key_; }
+  uint8_t ReadKey() override {
+    key_ = false;
+    return 13;
+  }
+  void Close() override {}
+
+ private:
+  bool key_ = false;
+};
+
+std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<QuietDevice>(); }
+
+void BareLogarithms(benchmark::State& bench) {
+  runtime::CongruentialGenerator generator(12345);
+  std::vector<long double> draws(LogarithmsPerRun);
+  for (long double& draw : draws) draw = generator.Draw();
+  for (auto _ : bench) {
+    long double sum = 0;
+    for (long double draw : draws) sum += logl(draw);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BareLogarithms)->Unit(benchmark::kMillisecond);
+
+// The whole run on a device that costs nothing: four phases, each with its chart.
+void FourPhases(benchmark::State& bench) {
+  auto state = std::make_unique<varhist::VarhistState>();
+  for (auto _ : bench) {
+    *state = {};
+    runtime::CongruentialGenerator generator(12345);
+    graphics::Graph graph(OpenQuiet);
+    graphics::ScreenKeyboard keyboard(graph);
+    varhist::Platform platform{generator, graph, keyboard};
+    varhist::RunVarhist(*state, platform);
+  }
+}
+BENCHMARK(FourPhases)->Unit(benchmark::kMillisecond);
+
+void DrawChart(benchmark::State& bench) {
+  auto state = std::make_unique<varhist::VarhistState>();
+  runtime::CongruentialGenerator generator(12345);
+  varhist::FillUniform(*state, generator);
+  graphics::Graph graph(OpenQuiet);
+  int16_t driver = 0, mode = 0;
+  graph.InitGraph(driver, mode, "");
+  for (auto _ : bench) varhist::DrawChart(*state, graph);
+}
+BENCHMARK(DrawChart)->Unit(benchmark::kMicrosecond);
+
+// The real binary with the image device, in a fresh folder; peak resident memory of the
+// child from wait4, the largest of the iterations.
+void HeadlessRun(benchmark::State& bench) {
+  char name[] = "/tmp/varhist-benchmark-XXXXXX";
+  std::string folder = mkdtemp(name);
+  long peak_kb = 0;
+  for (auto _ : bench) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      setenv("VARHIST_DEVICE", "image", 1);
+      setenv("VARHIST_IMAGE_DIR", folder.c_str(), 1);
+      execl(VARHIST_BINARY, "varhist", nullptr);
+      _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bench.SkipWithError("varhist failed");
+    peak_kb = std::max(peak_kb, usage.ru_maxrss);
+  }
+  bench.counters["peak_rss_kB"] = static_cast<double>(peak_kb);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
