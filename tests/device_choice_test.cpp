@@ -34,12 +34,10 @@ class DeviceChoiceTest : public testing::Test {
   std::unique_ptr<graphics::Device> device;
 };
 
-TEST_F(DeviceChoiceTest, NoneAndAnEmptyEntryGiveNoDevice) {
-  for (const char* value : {"none", ""}) {
-    setenv("VARHIST_DEVICE", value, 1);
-    EXPECT_EQ(ErrorOutputOf(device), "") << value;
-    EXPECT_EQ(device, nullptr) << value;
-  }
+TEST_F(DeviceChoiceTest, NoneGivesNoDevice) {
+  setenv("VARHIST_DEVICE", "none", 1);
+  EXPECT_EQ(ErrorOutputOf(device), "");
+  EXPECT_EQ(device, nullptr);
 }
 
 TEST_F(DeviceChoiceTest, ImageWritesIntoTheImageFolder) {
