@@ -4,3 +4,19 @@ add_executable(terminal_keys_test terminal_keys_test.cpp
 target_include_directories(terminal_keys_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(terminal_keys_test PRIVATE GTest::gtest_main)
 gtest_discover_tests(terminal_keys_test)
+
+# End to end through the real program: a window under a private Xvfb, a terminal in a
+# private tmux server, and auto's choice without either.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+add_executable(close_window e2e/close_window.cpp)
+target_link_libraries(close_window PRIVATE PkgConfig::X11)
+add_test(NAME window_end_to_end
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/window_test.sh $<TARGET_FILE:varhist>
+                 $<TARGET_FILE:close_window>)
+add_test(NAME terminal_end_to_end
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal_test.sh $<TARGET_FILE:varhist>)
+add_test(NAME auto_without_display_or_terminal
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/auto_test.sh $<TARGET_FILE:varhist>)
+set_tests_properties(window_end_to_end terminal_end_to_end auto_without_display_or_terminal
+                     PROPERTIES TIMEOUT 300)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,9 @@ const KeyCase Cases[] = {
     {"partial_sequence_dropped_on_pause", "\x1b[1;5", true, {}},
     {"key_after_sequence", "\x1b[Aq", false, {0, 72, 'q'}},
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const KeyCase& key_case, std::ostream* out) { *out << key_case.name; }
 
 class KeyDecoderTest : public testing::TestWithParam<KeyCase> {};
 

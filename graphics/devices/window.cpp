@@ -192,9 +192,8 @@ class WindowDevice : public Device {
 }  // namespace
 
 std::unique_ptr<Device> OpenWindowDevice() {
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    return nullptr;
-  }
+  bool x11 = std::getenv("DISPLAY") != nullptr;
+  if (!x11 && std::getenv("WAYLAND_DISPLAY") == nullptr) return nullptr;
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
   // The runtime owns the break and termination signals; pixels stay square and crisp; a
@@ -202,6 +201,8 @@ std::unique_ptr<Device> OpenWindowDevice() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Only a real display: SDL would otherwise fall back to an invisible offscreen window.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_Window* window = SDL_CreateWindow("varhist", SDL_WINDOWPOS_UNDEFINED,
                                         SDL_WINDOWPOS_UNDEFINED, size.width, size.height,

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# varhist in a terminal under tmux: the chart in colour on the alternate screen, redrawn
+# when the terminal is resized, four keys to the end, and the terminal given back as it
+# was after the end, the break (Ctrl+C) and SIGTERM; auto choosing the terminal.
+set -euo pipefail
+varhist=$1
+source "$(dirname "$0")/common.sh"
+unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY
+# A display that cannot be opened: auto must fall back to the terminal.
+export DISPLAY=:none
+
+socket="varhist-e2e-$$"
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+stop_tmux() { tmux_ kill-server 2>/dev/null || true; }
+trap 'stop_tmux; e2e_cleanup' EXIT
+tmux_ new-session -d -x 100 -y 30 "env PS1='$ ' bash --norc --noprofile"
+tmux_ set-option -g remain-on-exit on
+
+screen() { tmux_ capture-pane -p "$@"; }
+shows() { screen | grep -q -- "$1"; }
+pane() { tmux_ display-message -p "#{$1}"; }
+
+# On the alternate screen with the cursor hidden, many cells in colour (true colour, 256 or 16).
+chart_shown() {
+  [[ $(pane alternate_on) == 1 && $(pane cursor_flag) == 0 ]] &&
+    (($(screen -e | grep -c $'\e\\[[0-9;]*\\(38;\\|48;\\|4[0-7]m\\)') >= 20))
+}
+screen_changed() { [[ $(screen -e) != "$(cat "$e2e_work/before")" ]]; }
+# The chart's top left corner begins at the column the chart's width leaves on each side.
+chart_starts_at() {
+  local corner
+  corner=$(screen | grep -m 1 -o "^ *[^ ]") && ((${#corner} == $1 + 1))
+}
+
+run() {
+  tmux_ send-keys "clear; $1 \"$varhist\"; echo EXIT=\$?" Enter
+  wait_for 30 chart_shown
+}
+
+# Normal screen back, cursor shown, and the terminal modes the shell had.
+check_restored() {
+  wait_for 30 shows "EXIT=$1"
+  [[ $(pane alternate_on) == 0 ]] || fail "still on the alternate screen after exit $1"
+  [[ $(pane cursor_flag) == 1 ]] || fail "cursor still hidden after exit $1"
+  tmux_ send-keys "clear; stty -a | tr -s ' ;' '\n\n' | grep -x -e -icanon -e -echo -e -isig -e -icrnl -e -ixon; echo STTY=done" Enter
+  wait_for 30 shows "STTY=done"
+  ! shows "^-" || fail "terminal modes not restored after exit $1: $(screen | grep '^-' | tr '\n' ' ')"
+}
+
+# The chart at 100 x 30 (80 columns wide, 10 free on each side), resized to 60 x 20
+# (53 columns wide, 3 free on the left), then keys through all four charts.
+run ""
+wait_for 30 chart_starts_at 10
+screen -e >"$e2e_work/before"
+tmux_ resize-window -x 60 -y 20
+wait_for 30 chart_starts_at 3
+for key in F5 Space Enter a; do
+  screen -e >"$e2e_work/before"
+  tmux_ send-keys "$key"
+  [[ $key == a ]] && break
+  wait_for 30 screen_changed
+  wait_for 30 chart_shown
+done
+check_restored 0
+tmux_ resize-window -x 100 -y 30
+
+# Ctrl+C read as a key: "^C" on the normal screen, exit code 255.
+run ""
+tmux_ send-keys C-c
+wait_for 30 shows "EXIT=255"
+shows '^\^C$' || fail "no ^C line after the break: $(screen | grep -v '^$' | tail -3)"
+check_restored 255
+
+# SIGTERM: the terminal given back, then the process dies of the signal (exit 143).
+run ""
+kill -TERM "$(pgrep -P "$(pane pane_pid)")"
+check_restored 143
+
+# Escape alone is a key too; the window device is not chosen without a display.
+run "VARHIST_DEVICE=terminal"
+for key in Escape Escape Escape Escape; do
+  screen -e >"$e2e_work/before"
+  tmux_ send-keys "$key"
+  [[ $(pane alternate_on) == 0 ]] && break
+  wait_for 30 bash -c "[[ \$(tmux -L '$socket' capture-pane -p -e) != \"\$(cat '$e2e_work/before')\" ]]"
+done
+check_restored 0
+echo "terminal: all passed"

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# varhist in a window under Xvfb: the chart as drawn and scaled, four keys to the end, a
+# function key as one key, the break, closing the window, and auto choosing the window.
+set -euo pipefail
+varhist=$1
+close_window=$2
+source "$(dirname "$0")/common.sh"
+start_xvfb
+unset VARHIST_DEVICE  # auto: with a display it must pick the window
+
+# PC palette as hexadecimal RGB, by colour number.
+palette=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
+         555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
+
+shoot() { import -window "$window" "$e2e_work/$1.png"; }
+
+# pixel FILE X Y: the hexadecimal RGB of one pixel.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
+
+frame_shown() {
+  shoot now && [[ $(pixel "$e2e_work/now.png" 0 0) == FFFFFF ]] &&
+    [[ $(pixel "$e2e_work/now.png" 639 479) == FFFFFF ]]
+}
+
+# check_chart FILE LEFT TOP NUM DEN: the 640 x 480 chart appears at LEFT, TOP scaled by
+# NUM/DEN: its frame, the colour of each bar left to right, the fullest bar's top at y = 160
+# (two thirds of the height up), and black bars beside it.
+check_chart() {
+  convert "$1" -depth 8 txt:- | awk -v ox="$2" -v oy="$3" -v num="$4" -v den="$5" \
+    -v palette="${palette[*]}" '
+    function dx(x) { return ox + int((x + 0.5) * num / den) }
+    function dy(y) { return oy + int((y + 0.5) * num / den) }
+    BEGIN {
+      split(palette, colour, " ")
+      for (i = 1; i <= 50; ++i) { column[i] = dx(12 * (i - 1) + 6); wanted[column[i]] = 1 }
+      wanted[dx(0)] = wanted[dx(639)] = wanted[dx(320)] = 1
+      if (ox > 0) wanted[int(ox / 2)] = 1
+    }
+    {
+      split($1, at, /[,:]/)
+      if (!(at[1] in wanted)) next
+      hex = substr($3, 2, 6)
+      pixel[at[1] "," at[2]] = hex
+    }
+    function p(x, y) { return pixel[x "," y] }
+    END {
+      bad = 0
+      if (p(dx(0), dy(240)) != "FFFFFF" || p(dx(639), dy(240)) != "FFFFFF" ||
+          p(dx(320), dy(0)) != "FFFFFF" || p(dx(320), dy(479)) != "FFFFFF") {
+        print "no white frame around the chart"; bad = 1
+      }
+      if (ox > 0 && p(int(ox / 2), dy(240)) != "000000") { print "no black bar beside"; bad = 1 }
+      top = 99999
+      for (i = 1; i <= 50; ++i) {
+        fill = colour[i % 15 + 2]
+        if (p(column[i], dy(470)) != fill) {
+          print "bar " i " is " p(column[i], dy(470)) ", wanted " fill; bad = 1
+        }
+        # The face, its outline included, runs up from the bottom to the bar top.
+        for (y = dy(470); y > oy && (p(column[i], y - 1) == fill || p(column[i], y - 1) == "FFFFFF"); --y) {}
+        if (y < top) top = y
+      }
+      source_top = int((top - oy) * den / num)
+      if (source_top != 160) { print "fullest bar top at " source_top ", wanted 160"; bad = 1 }
+      exit bad
+    }'
+}
+
+charts_differ() { shoot now && ! cmp -s "$e2e_work/now.png" "$e2e_work/$1.png"; }
+
+start_varhist() {
+  "$varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
+  varhist_pid=$!
+  e2e_pids+=("$varhist_pid")
+  window=$(wait_for 30 xdotool search --onlyvisible --name '^varhist$')
+  wait_for 30 frame_shown
+}
+
+# The first chart, unscaled; then the window made wider: the chart scaled to the height,
+# black bars left and right; a function key (two codes) as one key, three more to the end.
+start_varhist
+shoot chart1
+check_chart "$e2e_work/chart1.png" 0 0 1 1 || fail "first chart in the 640 x 480 window"
+xdotool windowmove "$window" 0 0 windowsize "$window" 1280 600
+wait_for 30 bash -c "[[ \$(xwininfo -id $window | awk '/Width:/ {print \$2}') == 1280 ]]"
+wait_for 30 charts_differ chart1
+shoot wide
+check_chart "$e2e_work/wide.png" 240 0 5 4 || fail "chart scaled into a 1280 x 600 window"
+for key in F5 space Return a; do
+  shoot before
+  # The last key may find the window gone before its release is sent.
+  xdotool key --window "$window" "$key" 2>/dev/null || [[ $key == a ]]
+  [[ $key == a ]] && break
+  wait_for 30 charts_differ before
+done
+await_exit "$varhist_pid" 30
+[[ $exit_code == 0 ]] || fail "exit code $exit_code after four keys, wanted 0"
+[[ ! -s "$e2e_work/out" ]] || fail "unexpected output: $(cat -A "$e2e_work/out")"
+
+# Ctrl+C read as a key: "^C", a line end, exit code 255.
+start_varhist
+xdotool key --window "$window" ctrl+c 2>/dev/null || true
+await_exit "$varhist_pid" 30
+[[ $exit_code == 255 ]] || fail "exit code $exit_code after Ctrl+C, wanted 255"
+[[ $(cat "$e2e_work/out") == $'^C\r' ]] || fail "after Ctrl+C: $(cat -A "$e2e_work/out")"
+
+# Closing the window ends the run at once: exit code 255, no message.
+start_varhist
+"$close_window" "$window"
+await_exit "$varhist_pid" 30
+[[ $exit_code == 255 ]] || fail "exit code $exit_code after closing, wanted 255"
+[[ ! -s "$e2e_work/out" ]] || fail "output after closing: $(cat -A "$e2e_work/out")"
+echo "window: all passed"
