@@ -8,8 +8,14 @@ add_executable(varhist_tests
 target_link_libraries(varhist_tests PRIVATE varhist_core GTest::gtest_main)
 gtest_discover_tests(varhist_tests)
 
+find_file(FAKETIME_LIBRARY libfaketime.so.1 PATH_SUFFIXES faketime
+  PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} /usr/lib)
+if(NOT FAKETIME_LIBRARY)
+  set(FAKETIME_LIBRARY "")
+endif()
 add_executable(varhist_end_to_end_tests varhist_end_to_end_test.cpp)
 target_link_libraries(varhist_end_to_end_tests PRIVATE png_reader GTest::gtest_main)
-target_compile_definitions(varhist_end_to_end_tests PRIVATE VARHIST_BINARY="$<TARGET_FILE:varhist>")
+target_compile_definitions(varhist_end_to_end_tests PRIVATE
+  VARHIST_BINARY="$<TARGET_FILE:varhist>" FAKETIME_LIBRARY="${FAKETIME_LIBRARY}")
 add_dependencies(varhist_end_to_end_tests varhist)
 gtest_discover_tests(varhist_end_to_end_tests PROPERTIES TIMEOUT 60)

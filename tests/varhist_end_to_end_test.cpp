@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "tests/png_reader.h"
@@ -128,6 +131,55 @@ TEST(VarhistEndToEndTest, CoprocessorEntryBeginningWithYMeansPresent) {
     Finished run = RunVarhist(folder.Path(), {{"87", value}, {"VARHIST_DEVICE", "image"}});
     EXPECT_EQ(run.exit_code, 0) << value;
     EXPECT_EQ(folder.Entries().size(), 4u) << value;
+  }
+}
+
+// The clock fixed by libfaketime at a local time of day, for a chosen random sequence.
+std::map<std::string, std::string> FixedClock(const std::string& time_of_day) {
+  return {{"LD_PRELOAD", FAKETIME_LIBRARY},
+          {"FAKETIME", "2026-01-01 " + time_of_day},
+          {"TZ", "UTC"},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0"},
+          {"VARHIST_DEVICE", "image"}};
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct ZeroDrawCase {
+  const char* time_of_day;  // its seed makes draw `draw` exactly 0
+  int draw;
+  size_t charts;
+};
+
+// Draw 903 is a uniform sample, whose logarithm the exponential phase takes; draw 5635
+// is one of the Erlang phase's.
+const ZeroDrawCase ZeroDrawCases[] = {{"19:41:21.01", 903, 1}, {"04:53:07.03", 5635, 2}};
+
+TEST(VarhistEndToEndTest, ZeroDrawStopsWithError207BeforeThePhaseChart) {
+  ASSERT_NE(std::string(FAKETIME_LIBRARY), "") << "libfaketime is missing (package faketime)";
+  for (const ZeroDrawCase& c : ZeroDrawCases) {
+    TemporaryFolder folder;
+    Finished run = RunVarhist(folder.Path(), FixedClock(c.time_of_day));
+    EXPECT_EQ(run.exit_code, 207) << c.draw;
+    EXPECT_TRUE(std::regex_match(
+        run.output, std::regex("Runtime error 207 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+        << c.draw << ": " << run.output;
+    EXPECT_EQ(folder.Entries().size(), c.charts) << c.draw;
+  }
+}
+
+TEST(VarhistEndToEndTest, SameTimeOfDayGivesTheSameCharts) {
+  ASSERT_NE(std::string(FAKETIME_LIBRARY), "") << "libfaketime is missing (package faketime)";
+  TemporaryFolder first, second;
+  EXPECT_EQ(RunVarhist(first.Path(), FixedClock("12:34:56.78")).exit_code, 0);
+  EXPECT_EQ(RunVarhist(second.Path(), FixedClock("12:34:56.78")).exit_code, 0);
+  for (const char* chart : {"chart-1.png", "chart-2.png", "chart-3.png", "chart-4.png"}) {
+    std::string bytes = Contents(first / chart);
+    EXPECT_FALSE(bytes.empty()) << chart;
+    EXPECT_EQ(bytes, Contents(second / chart)) << chart;
   }
 }
 
