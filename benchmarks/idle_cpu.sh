@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Idle cost and first-chart latency of varhist's window (under Xvfb) and terminal (under
+# tmux) devices: CPU time of a varhist that waits 2 s at its first chart, from /proc, and
+# the time from the start of the process to the whole chart on the screen. Medians of RUNS.
+# Usage: benchmarks/idle_cpu.sh [VARHIST] [RUNS]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+varhist=${1:-$top/build/varhist/varhist}
+runs=${2:-7}
+work=$(mktemp -d)
+pids=()
+socket="varhist-bench-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+now_us() { echo $(($(date +%s%N) / 1000)); }
+# utime + stime in clock ticks, and the scheduler's run time in nanoseconds.
+cpu_ticks() { cut -d ')' -f 2 "/proc/$1/stat" | awk '{print $12 + $13}'; }
+run_ns() { cut -d ' ' -f 1 "/proc/$1/schedstat"; }
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Idle cost of PID over 2 s, as "ticks run_ns".
+idle_cost() {
+  local ticks=$(cpu_ticks "$1") ns=$(run_ns "$1")
+  sleep 2
+  echo "$(($(cpu_ticks "$1") - ticks)) $(($(run_ns "$1") - ns))"
+}
+
+report() {
+  local name=$1 file=$2
+  local latency ticks ns
+  latency=$(cut -d ' ' -f 1 "$file" | median)
+  ticks=$(cut -d ' ' -f 2 "$file" | median)
+  ns=$(cut -d ' ' -f 3 "$file" | median)
+  awk -v name="$name" -v latency="$latency" -v ticks="$ticks" -v ns="$ns" -v runs="$runs" 'BEGIN {
+    printf "%-9s first chart %6.1f ms   idle over 2 s: %d ticks (utime+stime), %.3f ms run time = %.3f %% of a core   (medians of %d runs)\n", name, latency / 1000, ticks, ns / 1e6, ns / 2e7, runs
+  }'
+}
+
+# The window under Xvfb; the chart counts as shown when the frame's bottom right pixel,
+# the last one of the window's image, is white.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+until [[ -s "$work/display" ]]; do sleep 0.01; done
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY VARHIST_DEVICE VARHIST_TERMINAL
+window_shown() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^varhist$' 2>/dev/null | head -n 1) || return 1
+  [[ -n $id && $(xwd -id "$id" -silent 2>/dev/null | tail -c 4 | od -An -tx1 | tr -d ' \n') == ffffff* ]]
+}
+for ((run = 0; run < runs; ++run)); do
+  start=$(now_us)
+  VARHIST_DEVICE=window "$varhist" </dev/null >/dev/null &
+  pid=$!
+  pids+=("$pid")
+  until window_shown; do :; done
+  shown=$(now_us)
+  echo "$((shown - start)) $(idle_cost "$pid")" >>"$work/window"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+
+# The terminal in a 100 x 30 tmux pane; the chart counts as shown when all 30 rows hold
+# coloured cells. The pane's shell notes the time and becomes varhist.
+terminal_shown() {
+  (($(tmux -L "$socket" capture-pane -p -e 2>/dev/null | grep -c $'\e\\[[0-9;]*\\(38;\\|48;\\|4[0-7]m\\)') >= 30))
+}
+for ((run = 0; run < runs; ++run)); do
+  tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 \
+    "date +%s%N >'$work/start'; env -u DISPLAY VARHIST_DEVICE=terminal '$varhist'"
+  until terminal_shown; do :; done
+  shown=$(now_us)
+  start=$(($(cat "$work/start") / 1000))
+  pid=$(pgrep -P "$(tmux -L "$socket" display-message -p '#{pane_pid}')" -x varhist ||
+        tmux -L "$socket" display-message -p '#{pane_pid}')
+  echo "$((shown - start)) $(idle_cost "$pid")" >>"$work/terminal"
+  tmux -L "$socket" kill-server
+done
+
+report window "$work/window"
+report terminal "$work/terminal"
