@@ -29,6 +29,14 @@ constexpr int FolderFailure = 1;
   runtime::Stop(FolderFailure);
 }
 
+// The temporary file being written, for the stop hook: a stop by a signal before the
+// rename removes it, so that no half-written image stays behind.
+char pending[4096];
+
+void RemovePending() {
+  if (pending[0] != '\0') unlink(pending);
+}
+
 // A 4-bit indexed PNG with the default palette; false when libpng or the file failed.
 bool WritePng(const Framebuffer& frame, FILE* file) {
   png_color colours[ColourCount];
@@ -55,7 +63,9 @@ class ImageDevice : public Device {
   explicit ImageDevice(std::string folder) : folder_(std::move(folder)) {
     file_mask_ = umask(0);
     umask(file_mask_);
+    runtime::AddStopHook(RemovePending);
   }
+  ~ImageDevice() override { runtime::RemoveStopHook(RemovePending); }
 
   void Show(const Framebuffer& frame) override {
     ++shown_;
@@ -64,6 +74,7 @@ class ImageDevice : public Device {
     std::string temporary = folder_ + "/.chart-" + std::to_string(shown_) + ".png.XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) FolderFails(folder_, errno);
+    std::snprintf(pending, sizeof pending, "%s", temporary.c_str());
     fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, not mkstemp's 0600
     errno = 0;
     FILE* file = fdopen(fd, "wb");
@@ -78,10 +89,9 @@ class ImageDevice : public Device {
       ok = false;
       error = errno;
     }
-    if (!ok) {
-      unlink(temporary.c_str());
-      FolderFails(folder_, error != 0 ? error : EIO);
-    }
+    if (!ok) unlink(temporary.c_str());
+    pending[0] = '\0';
+    if (!ok) FolderFails(folder_, error != 0 ? error : EIO);
     key_waiting_ = true;
   }
 
