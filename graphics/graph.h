@@ -41,7 +41,7 @@ class Graph {
   void CloseGraph();
 
   // For the screen and keyboard facility.
-  Device* OpenDevice() const { return device_.get(); }
+  Device* ActiveDevice() const { return device_.get(); }  // nullptr while graphics are off
   // Clears the screen to colour 0 while graphics run.
   void Clear();
   // Shows the frame on the device when drawing changed it since it was last shown.

@@ -25,7 +25,7 @@ uint8_t ScreenKeyboard::ReadKey() {
 
 Device& ScreenKeyboard::Keys() {
   // The keys arrive through the graphics device; without graphics there is none to ask.
-  Device* device = graph_.OpenDevice();
+  Device* device = graph_.ActiveDevice();
   if (device == nullptr) GraphicsNotStarted();
   return *device;
 }
