@@ -94,6 +94,18 @@ Drawing ChooseDrawing(ChafaTermInfo* info) {
   return Drawing::Symbols;
 }
 
+// A pixel mode asked for by VARHIST_TERMINAL needs its sequences even where the database does
+// not give them to this terminal; they come from a terminal known to have them.
+void SupplyImageSequences(ChafaTermInfo* info, Drawing drawing) {
+  if (drawing == Drawing::Symbols) return;
+  char sixel_terminal[] = "TERM=mlterm";
+  char kitty_terminal[] = "TERM=xterm-kitty";
+  char* environment[] = {drawing == Drawing::Kitty ? kitty_terminal : sixel_terminal, nullptr};
+  ChafaTermInfo* known = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+  chafa_term_info_supplement(info, known);
+  chafa_term_info_unref(known);
+}
+
 ChafaCanvasMode ChooseColours(ChafaTermInfo* info) {
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
     return CHAFA_CANVAS_MODE_TRUECOLOR;
@@ -104,12 +116,16 @@ ChafaCanvasMode ChooseColours(ChafaTermInfo* info) {
   return CHAFA_CANVAS_MODE_INDEXED_16;
 }
 
-// Where the chart goes: a size in cells, the pixels behind them, and the top left cell.
+// Where the chart goes: a size in cells, the pixels behind them, the top left cell, and for
+// a pixel image the whole scale at which it is drawn (0: chafa shrinks it to the cells).
 struct Placement {
   int columns, rows;
   int cell_width, cell_height;
   int left, top;
+  int scale;
 };
+
+int CeilDiv(long a, long b) { return static_cast<int>((a + b - 1) / b); }
 
 Placement Place(const Framebuffer& frame, Drawing drawing) {
   winsize size{};
@@ -118,36 +134,38 @@ Placement Place(const Framebuffer& frame, Drawing drawing) {
   bool pixels_known = size.ws_xpixel > 0 && size.ws_ypixel > 0;
   int cell_width = pixels_known ? size.ws_xpixel / columns : DefaultCellWidth;
   int cell_height = pixels_known ? size.ws_ypixel / rows : DefaultCellHeight;
-  cell_width = std::max(cell_width, 1);
-  cell_height = std::max(cell_height, 1);
+  Placement place{};
+  place.cell_width = std::max(cell_width, 1);
+  place.cell_height = std::max(cell_height, 1);
   // A pixel image keeps the last row free: ending on it would scroll the screen.
   if (drawing != Drawing::Symbols && rows > 1) --rows;
 
-  // The largest size of the frame's shape that fits; pixel images no larger than the frame
-  // times the whole scale that fits, since larger ones only cost bytes on the line.
-  long area_width = static_cast<long>(columns) * cell_width;
-  long area_height = static_cast<long>(rows) * cell_height;
+  // The largest size of the frame's shape that fits.
+  long area_width = static_cast<long>(columns) * place.cell_width;
+  long area_height = static_cast<long>(rows) * place.cell_height;
   long width = area_width, height = area_width * frame.Height() / frame.Width();
   if (height > area_height) {
     height = area_height;
     width = area_height * frame.Width() / frame.Height();
   }
-  if (drawing != Drawing::Symbols) {
-    long scale = std::min(area_width / frame.Width(), area_height / frame.Height());
-    if (scale >= 1) {
-      width = frame.Width() * scale;
-      height = frame.Height() * scale;
-    }
-  }
-  Placement place{};
-  place.cell_width = cell_width;
-  place.cell_height = cell_height;
   if (drawing == Drawing::Symbols) {
-    place.columns = std::clamp(static_cast<int>((width + cell_width / 2) / cell_width), 1, columns);
-    place.rows = std::clamp(static_cast<int>((height + cell_height / 2) / cell_height), 1, rows);
+    // Rounded to the nearest cell: symbols show detail finer than a cell anyway.
+    int nearest_columns = static_cast<int>((width + place.cell_width / 2) / place.cell_width);
+    int nearest_rows = static_cast<int>((height + place.cell_height / 2) / place.cell_height);
+    place.columns = std::clamp(nearest_columns, 1, columns);
+    place.rows = std::clamp(nearest_rows, 1, rows);
   } else {
-    place.columns = std::max(static_cast<int>(width / cell_width), 1);
-    place.rows = std::max(static_cast<int>(height / cell_height), 1);
+    // Pixel images no larger than the frame times the whole scale that fits (larger ones
+    // only cost bytes on the line), on whole cells: the cells' pixels are the image's, so
+    // nothing is resampled and every pixel stays crisp.
+    place.scale =
+        static_cast<int>(std::min(area_width / frame.Width(), area_height / frame.Height()));
+    if (place.scale >= 1) {
+      width = static_cast<long>(frame.Width()) * place.scale;
+      height = static_cast<long>(frame.Height()) * place.scale;
+    }
+    place.columns = std::clamp(CeilDiv(width, place.cell_width), 1, columns);
+    place.rows = std::clamp(CeilDiv(height, place.cell_height), 1, rows);
   }
   place.left = (columns - place.columns) / 2;
   place.top = (rows - place.rows) / 2;
@@ -248,9 +266,10 @@ class TerminalDevice : public Device {
                                                        : CHAFA_PIXEL_MODE_SIXELS);
       }
       ChafaCanvas* canvas = chafa_canvas_new(config);
-      std::vector<uint8_t> rgba = Rgba(frame);
-      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
-                                   frame.Width(), frame.Height(), frame.Width() * 4);
+      int width, height;
+      std::vector<uint8_t> rgba = Rgba(frame, place, width, height);
+      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width,
+                                   height, width * 4);
       GString* printed = chafa_canvas_print(canvas, info_);
       std::string_view picture(printed->str, printed->len);
       if (drawing_ == Drawing::Symbols) {
@@ -273,16 +292,26 @@ class TerminalDevice : public Device {
     WriteAll(out);
   }
 
-  static std::vector<uint8_t> Rgba(const Framebuffer& frame) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(frame.Width()) * frame.Height() * 4);
-    const uint8_t* pixel = frame.Pixels();
-    for (size_t i = 0; i < rgba.size(); i += 4, ++pixel) {
-      uint32_t colour = DefaultPalette[*pixel & (ColourCount - 1)];
-      rgba[i] = static_cast<uint8_t>(colour >> 16);
-      rgba[i + 1] = static_cast<uint8_t>(colour >> 8);
-      rgba[i + 2] = static_cast<uint8_t>(colour);
-      rgba[i + 3] = 0xFF;
+  // The frame in RGBA: at its own size for chafa to scale, or at the placement's whole scale
+  // on the full pixels of its cells, black where the image ends before the cells do.
+  static std::vector<uint8_t> Rgba(const Framebuffer& frame, const Placement& place,
+                                   int& width, int& height) {
+    int scale = std::max(place.scale, 1);
+    width = place.scale >= 1 ? place.columns * place.cell_width : frame.Width();
+    height = place.scale >= 1 ? place.rows * place.cell_height : frame.Height();
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
+    for (int y = 0; y < height && y / scale < frame.Height(); ++y) {
+      uint8_t* out = &rgba[static_cast<size_t>(y) * width * 4];
+      for (int x = 0; x < width && x / scale < frame.Width(); ++x, out += 4) {
+        uint32_t colour = DefaultPalette[frame.At(x / scale, y / scale) & (ColourCount - 1)];
+        out[0] = static_cast<uint8_t>(colour >> 16);
+        out[1] = static_cast<uint8_t>(colour >> 8);
+        out[2] = static_cast<uint8_t>(colour);
+        out[3] = 0xFF;
+      }
     }
+    // Beyond the image: opaque black.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0xFF;
     return rgba;
   }
 
@@ -311,6 +340,7 @@ std::unique_ptr<Device> OpenTerminalDevice() {
     runtime::FloatTrapsOff traps_off;
     info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
     drawing = ChooseDrawing(info);
+    SupplyImageSequences(info, drawing);
     colours = ChooseColours(info);
   }
   kitty_images = drawing == Drawing::Kitty;
