@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # varhist in a terminal under tmux: the chart in colour on the alternate screen, redrawn
 # when the terminal is resized, four keys to the end, and the terminal given back as it
-# was after the end, the break (Ctrl+C) and SIGTERM; auto choosing the terminal.
+# was after the end, the break (Ctrl+C), a runtime error and SIGTERM; Esc as a key; auto
+# choosing the terminal when the display cannot be opened.
 set -euo pipefail
 varhist=$1
+faketime_library=$2
 source "$(dirname "$0")/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY
 # A display that cannot be opened: auto must fall back to the terminal.
@@ -14,7 +16,6 @@ tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 stop_tmux() { tmux_ kill-server 2>/dev/null || true; }
 trap 'stop_tmux; e2e_cleanup' EXIT
 tmux_ new-session -d -x 100 -y 30 "env PS1='$ ' bash --norc --noprofile"
-tmux_ set-option -g remain-on-exit on
 
 screen() { tmux_ capture-pane -p "$@"; }
 shows() { screen | grep -q -- "$1"; }
@@ -75,6 +76,17 @@ check_restored 255
 run ""
 kill -TERM "$(pgrep -P "$(pane pane_pid)")"
 check_restored 143
+
+# A runtime error (a zero draw, made by a clock fixed at 19:41:21.01, ends the exponential
+# phase with error 207 before its chart): its line on the normal screen.
+[[ -n $faketime_library ]] || fail "libfaketime is missing (package faketime)"
+run "LD_PRELOAD='$faketime_library' FAKETIME='2026-01-01 19:41:21.01' TZ=UTC \
+  ASAN_OPTIONS=verify_asan_link_order=0"
+tmux_ send-keys a
+wait_for 30 shows "EXIT=207"
+shows "^Runtime error 207 at [0-9A-F]*:[0-9A-F]*\.$" ||
+  fail "no runtime error line: $(screen | grep -v '^$' | tail -3)"
+check_restored 207
 
 # Escape alone is a key too; the window device is not chosen without a display.
 run "VARHIST_DEVICE=terminal"
