@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Idle cost and first-chart latency of varhist's window (under Xvfb) and terminal (under
-# tmux) devices: CPU time of a varhist that waits 2 s at its first chart, from /proc, and
-# the time from the start of the process to the whole chart on the screen. Medians of RUNS.
+# Idle cost and latencies of varhist's window (under Xvfb) and terminal (under tmux)
+# devices: CPU time of a varhist that waits 2 s at its first chart, from /proc; the time
+# from the start of the process to the whole chart on the screen; and from a key press to
+# the next chart on the screen (the next phase's computing included). Medians of RUNS.
 # Usage: benchmarks/idle_cpu.sh [VARHIST] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,12 +33,13 @@ idle_cost() {
 
 report() {
   local name=$1 file=$2
-  local latency ticks ns
+  local latency ticks ns key
   latency=$(cut -d ' ' -f 1 "$file" | median)
   ticks=$(cut -d ' ' -f 2 "$file" | median)
   ns=$(cut -d ' ' -f 3 "$file" | median)
-  awk -v name="$name" -v latency="$latency" -v ticks="$ticks" -v ns="$ns" -v runs="$runs" 'BEGIN {
-    printf "%-9s first chart %6.1f ms   idle over 2 s: %d ticks (utime+stime), %.3f ms run time = %.3f %% of a core   (medians of %d runs)\n", name, latency / 1000, ticks, ns / 1e6, ns / 2e7, runs
+  key=$(cut -d ' ' -f 4 "$file" | median)
+  awk -v name="$name" -v latency="$latency" -v ticks="$ticks" -v ns="$ns" -v runs="$runs" -v key="$key" 'BEGIN {
+    printf "%-9s first chart %6.1f ms, key to next chart %5.1f ms; idle over 2 s: %d ticks (utime+stime), %.3f ms run time = %.3f %% of a core (medians of %d runs)\n", name, latency / 1000, key / 1000, ticks, ns / 1e6, ns / 2e7, runs
   }'
 }
 
@@ -60,7 +62,13 @@ for ((run = 0; run < runs; ++run)); do
   pids+=("$pid")
   until window_shown; do :; done
   shown=$(now_us)
-  echo "$((shown - start)) $(idle_cost "$pid")" >>"$work/window"
+  cost=$(idle_cost "$pid")
+  id=$(xdotool search --onlyvisible --name '^varhist$' | head -n 1)
+  before=$(xwd -id "$id" -silent | md5sum)
+  pressed=$(now_us)
+  xdotool key --window "$id" space
+  while [[ $(xwd -id "$id" -silent | md5sum) == "$before" ]]; do :; done
+  echo "$((shown - start)) $cost $(($(now_us) - pressed))" >>"$work/window"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
 done
@@ -78,7 +86,12 @@ for ((run = 0; run < runs; ++run)); do
   start=$(($(cat "$work/start") / 1000))
   pid=$(pgrep -P "$(tmux -L "$socket" display-message -p '#{pane_pid}')" -x varhist ||
         tmux -L "$socket" display-message -p '#{pane_pid}')
-  echo "$((shown - start)) $(idle_cost "$pid")" >>"$work/terminal"
+  cost=$(idle_cost "$pid")
+  before=$(tmux -L "$socket" capture-pane -p -e)
+  pressed=$(now_us)
+  tmux -L "$socket" send-keys Space
+  while [[ $(tmux -L "$socket" capture-pane -p -e) == "$before" ]]; do :; done
+  echo "$((shown - start)) $cost $(($(now_us) - pressed))" >>"$work/terminal"
   tmux -L "$socket" kill-server
 done
 
