@@ -56,7 +56,8 @@ void WriteAll(std::string_view text) {
 // The stop hook: images away, cursor back, normal screen, the saved modes.
 void RestoreTerminal() {
   if (kitty_images) WriteAll("\x1b_Ga=d\x1b\\");
-  WriteAll("\x1b[0m\x1b[?25h\x1b[?1049l");
+  // String terminator first: a stop may come in the middle of an image sequence.
+  WriteAll("\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l");
   tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
 }
 
