@@ -38,8 +38,13 @@ report() {
   ticks=$(cut -d ' ' -f 2 "$file" | median)
   ns=$(cut -d ' ' -f 3 "$file" | median)
   key=$(cut -d ' ' -f 4 "$file" | median)
-  awk -v name="$name" -v latency="$latency" -v ticks="$ticks" -v ns="$ns" -v runs="$runs" -v key="$key" 'BEGIN {
-    printf "%-9s first chart %6.1f ms, key to next chart %5.1f ms; idle over 2 s: %d ticks (utime+stime), %.3f ms run time = %.3f %% of a core (medians of %d runs)\n", name, latency / 1000, key / 1000, ticks, ns / 1e6, ns / 2e7, runs
+  awk -v name="$name" -v latency="$latency" -v key="$key" -v ticks="$ticks" -v ns="$ns" \
+    -v runs="$runs" 'BEGIN {
+    printf "%-9s first chart %6.1f ms, key to next chart %5.1f ms; ", name, latency / 1000,
+      key / 1000
+    printf "idle over 2 s: %d ticks (utime+stime), %.3f ms run time = %.3f %% of a core", ticks,
+      ns / 1e6, ns / 2e7
+    printf " (medians of %d runs)\n", runs
   }'
 }
 
@@ -53,7 +58,8 @@ unset WAYLAND_DISPLAY VARHIST_DEVICE VARHIST_TERMINAL
 window_shown() {
   local id
   id=$(xdotool search --onlyvisible --name '^varhist$' 2>/dev/null | head -n 1) || return 1
-  [[ -n $id && $(xwd -id "$id" -silent 2>/dev/null | tail -c 4 | od -An -tx1 | tr -d ' \n') == ffffff* ]]
+  [[ -n $id ]] &&
+    [[ $(xwd -id "$id" -silent 2>/dev/null | tail -c 4 | od -An -tx1 | tr -d ' \n') == ffffff* ]]
 }
 for ((run = 0; run < runs; ++run)); do
   start=$(now_us)
@@ -76,7 +82,8 @@ done
 # The terminal in a 100 x 30 tmux pane; the chart counts as shown when all 30 rows hold
 # coloured cells. The pane's shell notes the time and becomes varhist.
 terminal_shown() {
-  (($(tmux -L "$socket" capture-pane -p -e 2>/dev/null | grep -c $'\e\\[[0-9;]*\\(38;\\|48;\\|4[0-7]m\\)') >= 30))
+  local coloured=$'\e\\[[0-9;]*\\(38;\\|48;\\|4[0-7]m\\)'
+  (($(tmux -L "$socket" capture-pane -p -e 2>/dev/null | grep -c "$coloured") >= 30))
 }
 for ((run = 0; run < runs; ++run)); do
   tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 \

@@ -72,8 +72,9 @@ TEST_P(KeyDecoderTest, GivesTheCodes) {
   EXPECT_EQ(Decode(GetParam().bytes, GetParam().flush), GetParam().codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, KeyDecoderTest, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeyDecoderTest, testing::ValuesIn(Cases),
+    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(KeyDecoder, PendingOnlyInsideASequence) {
   KeyDecoder decoder;

@@ -43,9 +43,11 @@ check_restored() {
   wait_for 30 shows "EXIT=$1"
   [[ $(pane alternate_on) == 0 ]] || fail "still on the alternate screen after exit $1"
   [[ $(pane cursor_flag) == 1 ]] || fail "cursor still hidden after exit $1"
-  tmux_ send-keys "clear; stty -a | tr -s ' ;' '\n\n' | grep -x -e -icanon -e -echo -e -isig -e -icrnl -e -ixon; echo STTY=done" Enter
+  local modes="-e -icanon -e -echo -e -isig -e -icrnl -e -ixon"
+  tmux_ send-keys "clear; stty -a | tr -s ' ;' '\n\n' | grep -x $modes; echo STTY=done" Enter
   wait_for 30 shows "STTY=done"
-  ! shows "^-" || fail "terminal modes not restored after exit $1: $(screen | grep '^-' | tr '\n' ' ')"
+  ! shows "^-" ||
+    fail "terminal modes not restored after exit $1: $(screen | grep '^-' | tr '\n' ' ')"
 }
 
 # The chart at 100 x 30 (80 columns wide, 10 free on each side), resized to 60 x 20
@@ -94,7 +96,7 @@ for key in Escape Escape Escape Escape; do
   screen -e >"$e2e_work/before"
   tmux_ send-keys "$key"
   [[ $(pane alternate_on) == 0 ]] && break
-  wait_for 30 bash -c "[[ \$(tmux -L '$socket' capture-pane -p -e) != \"\$(cat '$e2e_work/before')\" ]]"
+  wait_for 30 screen_changed
 done
 check_restored 0
 echo "terminal: all passed"

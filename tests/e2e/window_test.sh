@@ -57,7 +57,8 @@ check_chart() {
           print "bar " i " is " p(column[i], dy(470)) ", wanted " fill; bad = 1
         }
         # The face, its outline included, runs up from the bottom to the bar top.
-        for (y = dy(470); y > oy && (p(column[i], y - 1) == fill || p(column[i], y - 1) == "FFFFFF"); --y) {}
+        y = dy(470)
+        while (y > oy && (p(column[i], y - 1) == fill || p(column[i], y - 1) == "FFFFFF")) --y
         if (y < top) top = y
       }
       source_top = int((top - oy) * den / num)
