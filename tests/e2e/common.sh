@@ -39,7 +39,7 @@ start_xvfb() {
 
 # True when the child process has ended (it stays a zombie until waited for).
 ended() {
-  [[ ! -e /proc/$1/stat ]] || [[ $(cut -d ")" -f 2 "/proc/$1/stat") == " Z"* ]]
+  [[ ! -e /proc/$1/stat ]] || [[ $(cut -d ")" -f 2 "/proc/$1/stat" 2>/dev/null) == " Z"* ]]
 }
 
 # Waits up to SECONDS for the child process to end; sets exit_code to its exit code.

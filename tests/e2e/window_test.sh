@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # varhist in a window under Xvfb: the chart as drawn and scaled, four keys to the end, a
-# function key as one key, the break, closing the window, and auto choosing the window.
+# function key as one key, repainting, the break, closing the window, and auto choosing
+# the window.
 set -euo pipefail
 varhist=$1
 close_window=$2
@@ -87,6 +88,11 @@ wait_for 30 bash -c "[[ \$(xwininfo -id $window | awk '/Width:/ {print \$2}') ==
 wait_for 30 charts_differ chart1
 shoot wide
 check_chart "$e2e_work/wide.png" 240 0 5 4 || fail "chart scaled into a 1280 x 600 window"
+# Hidden and shown again (X keeps no copy of its pixels): the window repaints the chart.
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+wait_for 30 bash -c "import -window $window '$e2e_work/again.png' &&
+  cmp -s '$e2e_work/again.png' '$e2e_work/wide.png'"
 for key in F5 space Return a; do
   shoot before
   # The last key may find the window gone before its release is sent.
