@@ -86,6 +86,7 @@ terminal_shown() {
   (($(tmux -L "$socket" capture-pane -p -e 2>/dev/null | grep -c "$coloured") >= 30))
 }
 for ((run = 0; run < runs; ++run)); do
+  socket="varhist-bench-$$-$run"  # a fresh server each run: an old one may still be ending
   tmux -L "$socket" -f /dev/null new-session -d -x 100 -y 30 \
     "date +%s%N >'$work/start'; env -u DISPLAY VARHIST_DEVICE=terminal '$varhist'"
   until terminal_shown; do :; done
