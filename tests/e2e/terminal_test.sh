@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # varhist in a terminal under tmux: the chart in colour on the alternate screen, redrawn
 # when the terminal is resized, four keys to the end, and the terminal given back as it
-# was after the end, the break (Ctrl+C), a runtime error and SIGTERM; Esc as a key; auto
-# choosing the terminal when the display cannot be opened.
+# was after the end, the break (Ctrl+C), a runtime error, SIGTERM and SIGHUP; Esc as a key;
+# auto choosing the terminal when the display cannot be opened.
 set -euo pipefail
 varhist=$1
 faketime_library=$2
@@ -74,10 +74,12 @@ wait_for 30 shows "EXIT=255"
 shows '^\^C$' || fail "no ^C line after the break: $(screen | grep -v '^$' | tail -3)"
 check_restored 255
 
-# SIGTERM: the terminal given back, then the process dies of the signal (exit 143).
-run ""
-kill -TERM "$(pgrep -P "$(pane pane_pid)")"
-check_restored 143
+# SIGTERM and SIGHUP: the terminal given back, then the process dies of the signal.
+for signal in TERM HUP; do
+  run ""
+  kill -"$signal" "$(pgrep -P "$(pane pane_pid)")"
+  check_restored $((128 + $(kill -l "$signal")))
+done
 
 # A runtime error (a zero draw, made by a clock fixed at 19:41:21.01, ends the exponential
 # phase with error 207 before its chart): its line on the normal screen.
