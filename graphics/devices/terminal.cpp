@@ -131,7 +131,8 @@ int CeilDiv(long a, long b) { return static_cast<int>((a + b - 1) / b); }
 Placement Place(const Framebuffer& frame, Drawing drawing) {
   winsize size{};
   ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-  int columns = std::max<int>(size.ws_col, 1), rows = std::max<int>(size.ws_row, 1);
+  // A terminal that tells no size (some serial lines) is taken as the classic 80 x 24.
+  int columns = size.ws_col > 0 ? size.ws_col : 80, rows = size.ws_row > 0 ? size.ws_row : 24;
   bool pixels_known = size.ws_xpixel > 0 && size.ws_ypixel > 0;
   int cell_width = pixels_known ? size.ws_xpixel / columns : DefaultCellWidth;
   int cell_height = pixels_known ? size.ws_ypixel / rows : DefaultCellHeight;
