@@ -2,7 +2,8 @@
 # Idle cost and latencies of varhist's window (under Xvfb) and terminal (under tmux)
 # devices: CPU time of a varhist that waits 2 s at its first chart, from /proc; the time
 # from the start of the process to the whole chart on the screen; and from a key press to
-# the next chart on the screen (the next phase's computing included). Medians of RUNS.
+# the next chart on the screen (the next phase's computing included); and, for comparison,
+# the image device's first PNG. Medians of RUNS.
 # Usage: benchmarks/idle_cpu.sh [VARHIST] [RUNS]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -103,5 +104,19 @@ for ((run = 0; run < runs; ++run)); do
   tmux -L "$socket" kill-server
 done
 
+# The image device, for comparison: the first PNG in its folder (it waits for no key).
+for ((run = 0; run < runs; ++run)); do
+  rm -rf "$work/charts" && mkdir "$work/charts"
+  start=$(now_us)
+  VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$work/charts" "$varhist" </dev/null >/dev/null &
+  pid=$!
+  until [[ -e "$work/charts/chart-1.png" ]]; do :; done
+  echo "$(($(now_us) - start))" >>"$work/image"
+  wait "$pid"
+done
+
 report window "$work/window"
 report terminal "$work/terminal"
+awk -v latency="$(median <"$work/image")" 'BEGIN {
+  printf "image     first chart %6.1f ms (the PNG in place)\n", latency / 1000
+}'
