@@ -197,10 +197,13 @@ std::unique_ptr<Device> OpenWindowDevice() {
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
   // The runtime owns the break and termination signals; pixels stay square and crisp; a
-  // 640 x 480 blit needs no GPU, and the software renderer starts fastest.
+  // 640 x 480 blit needs no GPU: the software renderer, drawing on X11 straight into the
+  // window's shared-memory image, starts no OpenGL (100 ms and more under Xvfb). Wayland
+  // has no such image, so there SDL backs the window with its GPU texture.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only a real display: SDL would otherwise fall back to an invisible offscreen window.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
