@@ -8,7 +8,7 @@
 
 #include "graphics/devices/image.h"
 #include "graphics/devices/terminal.h"
-#include "graphics/devices/window.h"
+#include "graphics/devices/window_module.h"
 
 namespace graphics {
 namespace {
@@ -23,7 +23,7 @@ std::unique_ptr<Device> OpenImage() {
 // The window where there is a display, else the terminal where standard input and output
 // are one, else none.
 std::unique_ptr<Device> OpenAuto() {
-  if (std::unique_ptr<Device> window = OpenWindowDevice()) return window;
+  if (std::unique_ptr<Device> window = LoadWindowDevice()) return window;
   return OpenTerminalDevice();
 }
 
@@ -36,7 +36,7 @@ struct Choice {
 constexpr Choice Choices[] = {
     {"none", OpenNone},
     {"image", OpenImage},
-    {"window", OpenWindowDevice},
+    {"window", LoadWindowDevice},
     {"terminal", OpenTerminalDevice},
     {"auto", OpenAuto},
 };

@@ -1,5 +1,6 @@
 // Window device: an SDL window that shows the screen scaled, and its key presses.
 #include "graphics/devices/window.h"
+#include "graphics/devices/window_module.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -193,7 +194,6 @@ class WindowDevice : public Device {
 
 std::unique_ptr<Device> OpenWindowDevice() {
   bool x11 = std::getenv("DISPLAY") != nullptr;
-  if (!x11 && std::getenv("WAYLAND_DISPLAY") == nullptr) return nullptr;
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
   // The runtime owns the break and termination signals; pixels stay square and crisp; a
@@ -226,3 +226,8 @@ std::unique_ptr<Device> OpenWindowDevice() {
 }
 
 }  // namespace graphics
+
+extern "C" graphics::Device* OpenWindowModule() {
+  static_assert(std::string_view("OpenWindowModule") == graphics::WindowModuleEntry);
+  return graphics::OpenWindowDevice().release();
+}

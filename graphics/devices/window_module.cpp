@@ -1,0 +1,49 @@
+// Loads the window device from its own module, only when a window is asked for.
+#include "graphics/devices/window_module.h"
+
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+
+namespace graphics {
+namespace {
+
+// The module is found beside the program's own file, never through the environment.
+std::string ModulePath() {
+  char self[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {};
+  std::string path(self, static_cast<size_t>(length));
+  return path.substr(0, path.rfind('/') + 1) + "varhist-window.so";
+}
+
+void ReportNotLoaded(const char* reason) {
+  std::string line = std::string("varhist: the window device cannot be loaded: ") +
+                     (reason != nullptr ? reason : "no module") + "\r\n";
+  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+std::unique_ptr<Device> LoadWindowDevice() {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    return nullptr;
+  }
+  std::string path = ModulePath();
+  // Never closed: the device lives until the program ends.
+  void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    ReportNotLoaded(dlerror());
+    return nullptr;
+  }
+  auto open = reinterpret_cast<Device* (*)()>(dlsym(module, WindowModuleEntry));
+  if (open == nullptr) {
+    ReportNotLoaded(dlerror());
+    return nullptr;
+  }
+  return std::unique_ptr<Device>(open());
+}
+
+}  // namespace graphics
