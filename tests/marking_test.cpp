@@ -1,6 +1,7 @@
 // Marking arithmetic: enabling, dead ends, firing and the automatic step, as one table.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "reachtree/marking.h"
@@ -34,6 +35,9 @@ struct Case {
   TransitionSet fired;   // what Step::Automatic returns
   std::string enabled;   // IsEnabled(after, t) for t = 1..7; all "0" means dead
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Case& marking_case, std::ostream* out) { *out << marking_case.name; }
 
 constexpr TransitionSet None = MakeSet("0000000");
 
