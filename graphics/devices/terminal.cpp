@@ -17,6 +17,7 @@
 
 #include <chafa.h>
 
+#include "graphics/devices/key_queue.h"
 #include "graphics/devices/terminal_keys.h"
 #include "graphics/framebuffer.h"
 #include "graphics/palette.h"
@@ -200,35 +201,28 @@ class TerminalDevice : public Device {
   }
 
   bool KeyWaiting() override {
-    if (next_ < codes_.size()) return true;
-    int wait = decoder_.Pending() ? EscapeWaitMs : found_nothing_ ? IdleWaitMs : 0;
-    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
-    int ready = poll(sources, 2, wait);
-    if (ready > 0 && (sources[1].revents & POLLIN) != 0) {
-      char drained[64];
-      while (read(resize_pipe[0], drained, sizeof drained) > 0) {
+    return keys_.Waiting([this](bool may_sleep) {
+      int wait = decoder_.Pending() ? EscapeWaitMs : may_sleep ? IdleWaitMs : 0;
+      pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+      int ready = poll(sources, 2, wait);
+      if (ready > 0 && (sources[1].revents & POLLIN) != 0) {
+        char drained[64];
+        while (read(resize_pipe[0], drained, sizeof drained) > 0) {
+        }
+        Draw();
       }
-      Draw();
-    }
-    if (ready > 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      TakeInput();
-    } else if (ready == 0 && decoder_.Pending()) {
-      decoder_.Flush(codes_);
-    }
-    found_nothing_ = next_ == codes_.size();
-    return !found_nothing_;
+      if (ready > 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        TakeInput();
+      } else if (ready == 0 && decoder_.Pending()) {
+        decoder_.Flush(keys_.Codes());
+      }
+    });
   }
 
   uint8_t ReadKey() override {
     while (!KeyWaiting()) {
     }
-    uint8_t code = codes_[next_++];
-    if (next_ == codes_.size()) {
-      codes_.clear();
-      next_ = 0;
-    }
-    found_nothing_ = false;
-    return code;
+    return keys_.Take();
   }
 
   void Close() override {
@@ -244,7 +238,7 @@ class TerminalDevice : public Device {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // The terminal has gone away: no key can come any more, so the run ends as at a break.
     if (n <= 0) runtime::Stop(BreakExitCode);
-    for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], codes_);
+    for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], keys_.Codes());
   }
 
   void Draw() {
@@ -323,9 +317,7 @@ class TerminalDevice : public Device {
   ChafaSymbolMap* symbols_ = nullptr;
   std::optional<Framebuffer> shown_;
   KeyDecoder decoder_;
-  std::vector<uint8_t> codes_;
-  size_t next_ = 0;
-  bool found_nothing_ = false;
+  KeyQueue keys_;
 };
 
 }  // namespace

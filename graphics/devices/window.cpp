@@ -1,10 +1,10 @@
 // Window device: an SDL window that shows the screen scaled, and its key presses.
 #include "graphics/devices/window.h"
+#include "graphics/devices/key_queue.h"
 #include "graphics/devices/window_module.h"
 
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 #include <SDL.h>
 
@@ -86,31 +86,22 @@ class WindowDevice : public Device {
   }
 
   bool KeyWaiting() override {
-    if (next_ < codes_.size()) return true;
-    {
+    return keys_.Waiting([this](bool may_sleep) {
       runtime::FloatTrapsOff traps_off;
       SDL_Event event;
-      bool got = found_nothing_ ? SDL_WaitEventTimeout(&event, IdleWaitMs) != 0
-                                : SDL_PollEvent(&event) != 0;
+      bool got = may_sleep ? SDL_WaitEventTimeout(&event, IdleWaitMs) != 0
+                           : SDL_PollEvent(&event) != 0;
       while (got) {
         Handle(event);
         got = SDL_PollEvent(&event) != 0;
       }
-    }
-    found_nothing_ = next_ == codes_.size();
-    return !found_nothing_;
+    });
   }
 
   uint8_t ReadKey() override {
     while (!KeyWaiting()) {
     }
-    uint8_t code = codes_[next_++];
-    if (next_ == codes_.size()) {
-      codes_.clear();
-      next_ = 0;
-    }
-    found_nothing_ = false;
-    return code;
+    return keys_.Take();
   }
 
   void Close() override {
@@ -154,10 +145,10 @@ class WindowDevice : public Device {
         break;
       case SDL_KEYDOWN:
         if (uint8_t scan = ScanCode(event.key.keysym.sym)) {
-          codes_.push_back(0);
-          codes_.push_back(scan);
+          keys_.Codes().push_back(0);
+          keys_.Codes().push_back(scan);
         } else if (int code = ControlCode(event.key.keysym); code >= 0) {
-          codes_.push_back(static_cast<uint8_t>(code));
+          keys_.Codes().push_back(static_cast<uint8_t>(code));
         }
         break;
       case SDL_TEXTINPUT:
@@ -177,7 +168,7 @@ class WindowDevice : public Device {
       for (int k = 1; k < length && i + k < text.size(); ++k) {
         point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
       }
-      codes_.push_back(point < 256 ? static_cast<uint8_t>(point) : '?');
+      keys_.Codes().push_back(point < 256 ? static_cast<uint8_t>(point) : '?');
       i += length;
     }
   }
@@ -185,9 +176,7 @@ class WindowDevice : public Device {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* texture_;
-  std::vector<uint8_t> codes_;
-  size_t next_ = 0;
-  bool found_nothing_ = false;
+  KeyQueue keys_;
 };
 
 }  // namespace
