@@ -9,47 +9,34 @@
 #include "reachtree/tree_state.h"
 #include "reachtree/walk.h"
 #include "tests/expected_report.h"
-#include "tests/recording_sink.h"
+#include "tests/walk_run.h"
 
 namespace reachtree {
 namespace {
 
 using reachtree_testing::ExpectedReport;
-using reachtree_testing::RecordingSink;
+using reachtree_testing::WalkRun;
 using runtime::Output;
 
-// One run of the report on the built-in net.
-struct ReportRun {
-  explicit ReportRun(Output::Mode mode, const ReportTexts& texts = Cp866Texts)
-      : out(sink, mode), walk{BuiltInNet, state, out, texts} {
-    WriteReport(walk);
-    out.Finish();
-  }
-  RecordingSink sink;
-  Output out;
-  TreeState state{};
-  Walk walk;
-};
-
 TEST(ReportTest, FileGetsTheWholeReportByteForByte) {
-  ReportRun run(Output::Mode::Blocks);
+  WalkRun run(BuiltInNet, Output::Mode::Blocks, Cp866Texts);
   std::string expected = ExpectedReport();
   ASSERT_EQ(expected.size(), 897u);
   EXPECT_EQ(run.sink.Bytes(), expected);
 }
 
 TEST(ReportTest, DeviceGetsTheSameBytes) {
-  ReportRun run(Output::Mode::Device);
+  WalkRun run(BuiltInNet, Output::Mode::Device, Cp866Texts);
   EXPECT_EQ(run.sink.Bytes(), ExpectedReport());
 }
 
 TEST(ReportTest, Utf8TextsChangeOnlyTheCyrillicLetters) {
-  ReportRun run(Output::Mode::Blocks, Utf8Texts);
+  WalkRun run(BuiltInNet, Output::Mode::Blocks, Utf8Texts);
   EXPECT_EQ(run.sink.Bytes(), reachtree_testing::ExpectedReportUtf8());
 }
 
 TEST(ReportTest, EveryHeaderNodeAndPartIsItsOwnPiece) {
-  ReportRun run(Output::Mode::Device);
+  WalkRun run(BuiltInNet, Output::Mode::Device, Cp866Texts);
   const std::vector<std::string>& w = run.sink.writes;
   ASSERT_GE(w.size(), 12u);
   // The empty line, the header, the root (no " t", no " m"), line 4, then line 5.
@@ -66,7 +53,7 @@ TEST(ReportTest, EveryHeaderNodeAndPartIsItsOwnPiece) {
 }
 
 TEST(ReportTest, WalkFindsTenMarkingsAndRestoresTheRoot) {
-  ReportRun run(Output::Mode::Blocks);
+  WalkRun run(BuiltInNet, Output::Mode::Blocks, Cp866Texts);
   EXPECT_EQ(run.state.VisitedCount, 10);
   EXPECT_EQ(run.state.VisitedList[0], MakeMarking("012010011"));
   EXPECT_EQ(run.state.VisitedList[9], MakeMarking("004001120"));

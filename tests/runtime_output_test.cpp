@@ -14,28 +14,14 @@
 #include "runtime/start.h"
 #include "runtime/stop.h"
 #include "tests/child_process.h"
+#include "tests/recording_sink.h"
 
 using runtime::Output;
+using testing_support::RecordingSink;
 using testing_support::RunInChild;
 
 namespace {
 
-// Records each write; the write numbered `fail_at` (from 1) fails with `error`.
-class RecordingSink : public runtime::OutputSink {
- public:
-  explicit RecordingSink(int fail_at = 0, int error = 0) : fail_at_(fail_at), error_(error) {}
-  int Write(std::string_view bytes) override {
-    if (++count_ == fail_at_) return error_;
-    writes.emplace_back(bytes);
-    return 0;
-  }
-  std::vector<std::string> writes;
-
- private:
-  int fail_at_;
-  int error_;
-  int count_ = 0;
-};
 
 TEST(OutputTest, DeviceWritesEachPieceWhenItEnds) {
   RecordingSink sink;

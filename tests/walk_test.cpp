@@ -11,13 +11,13 @@
 #include "runtime/output.h"
 #include "tests/child_process.h"
 #include "tests/counter_net.h"
-#include "tests/recording_sink.h"
+#include "tests/walk_run.h"
 
 namespace reachtree {
 namespace {
 
 using reachtree_testing::CounterNet;
-using reachtree_testing::RecordingSink;
+using reachtree_testing::WalkRun;
 using runtime::Output;
 
 // Transitions 3..7 of these nets need place 9, which stays empty.
@@ -55,21 +55,9 @@ constexpr Net EndlessNet = {
     .AutomaticMask = MakeSet("0000000"),
 };
 
-// One walk of a net into a recording sink, with readable texts.
-struct WalkRun {
-  explicit WalkRun(const Net& net)
-      : out(sink, Output::Mode::Blocks), walk{net, state, out, Utf8Texts} {
-    WriteReport(walk);
-    out.Finish();
-  }
-  RecordingSink sink;
-  Output out;
-  TreeState state{};
-  Walk walk;
-};
 
 TEST(WalkTest, DeadEndMetAgainIsReportedAsRepeated) {
-  WalkRun run(TwoWaysNet);
+  WalkRun run(TwoWaysNet, Output::Mode::Blocks, Utf8Texts);
   EXPECT_EQ(run.sink.Bytes(),
             "\r\n"
             "M0(110000000)\r\n"
@@ -82,7 +70,7 @@ TEST(WalkTest, DeadEndMetAgainIsReportedAsRepeated) {
 }
 
 TEST(WalkTest, HeaderShowsTheStartMarkingAndTheRootItsAutomaticStep) {
-  WalkRun run(AutomaticStartNet);
+  WalkRun run(AutomaticStartNet, Output::Mode::Blocks, Utf8Texts);
   EXPECT_EQ(run.sink.Bytes(),
             "\r\n"
             "M0(100000000)\r\n"
@@ -91,7 +79,7 @@ TEST(WalkTest, HeaderShowsTheStartMarkingAndTheRootItsAutomaticStep) {
 }
 
 TEST(WalkTest, DepthLimitLineEndsEachBranchAndTheWalkGoesOn) {
-  WalkRun run(EndlessNet);
+  WalkRun run(EndlessNet, Output::Mode::Blocks, Utf8Texts);
   std::string expected = "\r\nM0(000000000)\r\n";
   for (int depth = 0; depth < DepthLimit; ++depth) {
     Marking marking = Nothing;
@@ -111,7 +99,7 @@ TEST(WalkTest, DepthLimitLineEndsEachBranchAndTheWalkGoesOn) {
 
 TEST(WalkTest, ExactlySixHundredMarkingsFit) {
   static constexpr Net net = CounterNet({4, 4, 3, 5});
-  WalkRun run(net);
+  WalkRun run(net, Output::Mode::Blocks, Utf8Texts);
   EXPECT_EQ(run.state.VisitedCount, VisitedCapacity);
   std::string report = run.sink.Bytes();
   EXPECT_NE(report.find("M599("), std::string::npos);
