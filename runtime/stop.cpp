@@ -1,6 +1,7 @@
 // The one way out of a program: stop hooks, buffered output, the message, the exit code.
 #include "runtime/stop.h"
 
+#include <atomic>
 #include <csignal>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int MaxHooks = 8;
 StopHook hooks[MaxHooks];
-int hook_count = 0;
+volatile sig_atomic_t hook_count = 0;
 volatile sig_atomic_t stopping = 0;
 
 void RunHooksAndFlush() {
@@ -30,14 +31,18 @@ CodeLocation LocationOf(const void* address) {
 }
 
 void AddStopHook(StopHook hook) {
-  if (hook_count < MaxHooks) hooks[hook_count++] = hook;
+  if (hook_count == MaxHooks) return;
+  // The hook is in place before the count shows it to a stop from a signal handler.
+  hooks[hook_count] = hook;
+  std::atomic_signal_fence(std::memory_order_release);
+  hook_count = hook_count + 1;
 }
 
 void RemoveStopHook(StopHook hook) {
   for (int i = 0; i < hook_count; ++i) {
     if (hooks[i] != hook) continue;
     for (int j = i + 1; j < hook_count; ++j) hooks[j - 1] = hooks[j];
-    --hook_count;
+    hook_count = hook_count - 1;  // a stop meanwhile may run a hook twice, which hooks allow
     return;
   }
 }
