@@ -8,4 +8,9 @@ add_executable(runtime_tests
   runtime_stop_test.cpp
 )
 target_link_libraries(runtime_tests PRIVATE runtime child_process GTest::gtest_main)
+
+add_executable(overflow_site overflow_site.cpp)
+target_link_libraries(overflow_site PRIVATE runtime)
+target_compile_definitions(runtime_tests PRIVATE OVERFLOW_SITE_PATH="$<TARGET_FILE:overflow_site>")
+add_dependencies(runtime_tests overflow_site)
 gtest_discover_tests(runtime_tests)

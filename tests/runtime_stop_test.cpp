@@ -3,8 +3,8 @@
 
 #include <csignal>
 #include <regex>
+#include <unistd.h>
 
-#include "runtime/checked_int.h"
 #include "runtime/output.h"
 #include "runtime/start.h"
 #include "runtime/stop.h"
@@ -57,13 +57,15 @@ TEST(StopTest, RemovedHookDoesNotRun) {
   EXPECT_EQ(result.output, "[second]");
 }
 
-[[gnu::noinline]] void OverflowAtOneSite(int16_t a) { runtime::CheckedAdd<int16_t>(a, 1); }
-
 TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
-  // Each child is a fresh process image with its own address layout.
-  auto first = RunInChild([] { OverflowAtOneSite(32767); });
-  auto second = RunInChild([] { OverflowAtOneSite(32767); });
+  // Two runs of one program: separate images, each at its own random address.
+  auto run = [] {
+    return RunInChild([] { execl(OVERFLOW_SITE_PATH, OVERFLOW_SITE_PATH, nullptr); });
+  };
+  auto first = run();
+  auto second = run();
   std::regex line(R"(Runtime error 215 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)");
+  EXPECT_EQ(first.exit_code, 215);
   EXPECT_TRUE(std::regex_match(first.output, line)) << first.output;
   EXPECT_EQ(first.output, second.output);
 }
