@@ -45,6 +45,10 @@ const BinCase UniformBinCases[] = {
 
 TEST(BinSampleTest, UniformEdgeSamplesFallIntoTheirBins) {
   for (const BinCase& c : UniformBinCases) {
+    varhist::VarhistState state{};
+    state.BinWidth = 0.02;
+    // The bin number itself, before the last bin's fold could hide a quotient of 50.
+    EXPECT_EQ(varhist::BinNumber(state, c.sample), c.bin) << c.name;
     EXPECT_EQ(BinOf(c.sample, 0.02), c.bin) << c.name;
   }
 }

@@ -15,11 +15,15 @@ constexpr int RangeError = 201;
 
 }  // namespace
 
-void BinSample(VarhistState& state, float sample) {
+int32_t BinNumber(const VarhistState& state, float sample) {
   // The quotient keeps its 64-bit significand: the stored bin width lies above 0.02, so
   // 0.5 and 1.0 fall into bins 25 and 50, not 26 and 51.
   Extended quotient = Extended(sample) / Extended(state.BinWidth);
-  int32_t k = runtime::CheckedAdd<int32_t>(static_cast<int32_t>(quotient), 1);
+  return runtime::CheckedAdd<int32_t>(static_cast<int32_t>(quotient), 1);
+}
+
+void BinSample(VarhistState& state, float sample) {
+  int32_t k = BinNumber(state, sample);
   // Only a derived phase's largest sample reaches 51: the last bin is closed on the right.
   if (k == BinCount + 1) k = BinCount;
   if (k < 1 || k > BinCount) OutsideHistogram();
