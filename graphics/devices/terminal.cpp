@@ -59,7 +59,9 @@ void RestoreTerminal() {
   if (kitty_images) WriteAll("\x1b_Ga=d\x1b\\");
   // String terminator first: a stop may come in the middle of an image sequence.
   WriteAll("\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l");
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+  // A resize signal may interrupt the drain; the modes must come back all the same.
+  while (tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes) != 0 && errno == EINTR) {
+  }
 }
 
 void OnResize(int) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "runtime/float_faults.h"
+
 namespace graphics {
 namespace {
 
@@ -32,8 +34,13 @@ std::unique_ptr<Device> LoadWindowDevice() {
     return nullptr;
   }
   std::string path = ModulePath();
-  // Never closed: the device lives until the program ends.
-  void* module = path.empty() ? nullptr : dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* module = nullptr;
+  if (!path.empty()) {
+    // The libraries' start-up code is none of the program's arithmetic. Never closed: the
+    // device lives until the program ends.
+    runtime::FloatTrapsOff traps_off;
+    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
   if (module == nullptr) {
     ReportNotLoaded(dlerror());
     return nullptr;
