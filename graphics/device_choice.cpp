@@ -9,6 +9,7 @@
 #include "graphics/devices/image.h"
 #include "graphics/devices/terminal.h"
 #include "graphics/devices/window_module.h"
+#include "runtime/write_all.h"
 
 namespace graphics {
 namespace {
@@ -46,7 +47,7 @@ void ReportUnknown(std::string_view name) {
   std::string line = "VARHIST_DEVICE=" + std::string(name) + " is not known; accepted values:";
   for (const Choice& choice : Choices) line += " " + std::string(choice.name);
   line += "\r\n";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  runtime::WriteAll(STDERR_FILENO, line);
 }
 
 }  // namespace

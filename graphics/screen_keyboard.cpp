@@ -7,7 +7,6 @@ namespace graphics {
 namespace {
 
 constexpr uint8_t BreakKey = 3;
-constexpr int BreakExitCode = 255;
 
 }  // namespace
 
@@ -19,7 +18,7 @@ bool ScreenKeyboard::KeyPressed() {
 
 uint8_t ScreenKeyboard::ReadKey() {
   uint8_t code = Keys().ReadKey();
-  if (code == BreakKey) runtime::Stop(BreakExitCode, "^C\r\n");
+  if (code == BreakKey) runtime::Stop(runtime::BreakExitCode, "^C\r\n");
   return code;
 }
 

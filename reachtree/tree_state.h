@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "reachtree/net.h"
+#include "runtime/stop.h"
 
 namespace reachtree {
 
@@ -12,7 +13,7 @@ constexpr int16_t VisitedCapacity = 600;
 constexpr uint8_t DepthLimit = 100;
 
 // Runtime error for a distinct marking that VisitedList has no room for.
-constexpr int VisitedListFull = 201;
+constexpr int VisitedListFull = runtime::RangeError;
 
 // Zeroed at start. Entry k of VisitedList (1..VisitedCount) is at index k - 1, and its
 // node number in the report is k - 1.

@@ -9,14 +9,9 @@
 namespace reachtree {
 namespace {
 
-// Not inlined, so that the runtime-error line names the site that found VisitedList full.
-[[noreturn, gnu::noinline]] void StopVisitedListFull() {
-  runtime::RuntimeErrorAtCaller(VisitedListFull, __builtin_return_address(0));
-}
-
 // Appends CurrentMarking to VisitedList and returns its index.
 int16_t StoreCurrent(TreeState& state) {
-  if (state.VisitedCount == VisitedCapacity) StopVisitedListFull();
+  if (state.VisitedCount == VisitedCapacity) runtime::RuntimeErrorHere(VisitedListFull);
   state.VisitedCount = runtime::CheckedAdd(state.VisitedCount, int16_t{1});
   state.VisitedList[state.VisitedCount - 1] = state.CurrentMarking;
   return state.VisitedCount;

@@ -4,32 +4,30 @@
 #include <concepts>
 #include <cstdint>
 
+#include "runtime/stop.h"
+
 namespace runtime {
 
 constexpr int IntegerOverflow = 215;
 
-// Stops with error 215. Called from the inlined operation, so its return address names
-// the site of the overflowing operation itself.
-[[noreturn, gnu::noinline]] void OverflowStop();
-
 template <std::signed_integral T>
 [[gnu::always_inline]] inline T CheckedAdd(T a, T b) {
   T result;
-  if (__builtin_add_overflow(a, b, &result)) OverflowStop();
+  if (__builtin_add_overflow(a, b, &result)) RuntimeErrorHere(IntegerOverflow);
   return result;
 }
 
 template <std::signed_integral T>
 [[gnu::always_inline]] inline T CheckedSub(T a, T b) {
   T result;
-  if (__builtin_sub_overflow(a, b, &result)) OverflowStop();
+  if (__builtin_sub_overflow(a, b, &result)) RuntimeErrorHere(IntegerOverflow);
   return result;
 }
 
 template <std::signed_integral T>
 [[gnu::always_inline]] inline T CheckedMul(T a, T b) {
   T result;
-  if (__builtin_mul_overflow(a, b, &result)) OverflowStop();
+  if (__builtin_mul_overflow(a, b, &result)) RuntimeErrorHere(IntegerOverflow);
   return result;
 }
 

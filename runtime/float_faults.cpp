@@ -21,10 +21,6 @@ void OnFloatFault(int, siginfo_t* info, void*) {
   RuntimeError(number, LocationOf(info->si_addr));
 }
 
-[[noreturn, gnu::noinline]] void InvalidOperation() {
-  RuntimeErrorAtCaller(FloatInvalid, __builtin_return_address(0));
-}
-
 }  // namespace
 
 void TrapFloatFaults() {
@@ -49,12 +45,12 @@ FloatTrapsOff::~FloatTrapsOff() {
 }
 
 long double Ln(long double x) {
-  if (!(x > 0)) InvalidOperation();
+  if (!(x > 0)) RuntimeErrorHere(FloatInvalid);
   return logl(x);
 }
 
 long double Sqrt(long double x) {
-  if (x < 0 || x != x) InvalidOperation();
+  if (x < 0 || x != x) RuntimeErrorHere(FloatInvalid);
   return sqrtl(x);
 }
 

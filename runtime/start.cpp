@@ -11,8 +11,6 @@
 namespace runtime {
 namespace {
 
-constexpr int BreakExitCode = 255;
-
 void OnBreak(int) { Stop(BreakExitCode); }
 void OnTerminate(int signal_number) { StopBySignal(signal_number); }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "runtime/output.h"
+#include "runtime/write_all.h"
 
 extern "C" const char __executable_start[];  // provided by the linker
 
@@ -51,12 +52,7 @@ void Stop(int code, std::string_view message) {
   if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
   stopping = 1;
   RunHooksAndFlush();
-  size_t done = 0;
-  while (done < message.size()) {
-    ssize_t n = write(STDOUT_FILENO, message.data() + done, message.size() - done);
-    if (n <= 0) break;  // standard output is broken; the exit code still tells
-    done += static_cast<size_t>(n);
-  }
+  WriteAll(STDOUT_FILENO, message);  // where standard output is broken, the code still tells
   _exit(code);
 }
 
@@ -75,6 +71,10 @@ void RuntimeError(int number, CodeLocation where) {
 void RuntimeErrorAtCaller(int number, const void* return_address) {
   // The return address points just past the call; one byte back lies inside it.
   RuntimeError(number, LocationOf(static_cast<const char*>(return_address) - 1));
+}
+
+void RuntimeErrorHere(int number) {
+  RuntimeErrorAtCaller(number, __builtin_return_address(0));
 }
 
 void StopBySignal(int signal_number) {

@@ -6,6 +6,11 @@
 
 namespace runtime {
 
+// The break (Ctrl+C, the break key, a closed window) ends a run with this code, no message.
+constexpr int BreakExitCode = 255;
+// The runtime error of an index outside its store.
+constexpr int RangeError = 201;
+
 // A place in the program's code, shown as segment:offset in the runtime-error line.
 struct CodeLocation {
   uint16_t segment;
@@ -31,6 +36,10 @@ void RemoveStopHook(StopHook hook);
 
 // As RuntimeError, naming the code that called the function which calls this one.
 [[noreturn]] void RuntimeErrorAtCaller(int number, const void* return_address);
+
+// As RuntimeError, naming the code that made this call. Never inlined, so that its own
+// return address is the failure site, also inside an inlined caller.
+[[noreturn, gnu::noinline]] void RuntimeErrorHere(int number);
 
 // Runs the stop hooks and writes what is buffered, then dies of the signal, so that the
 // parent sees the signal as the cause.

@@ -5,15 +5,6 @@
 #include "runtime/stop.h"
 
 namespace varhist {
-namespace {
-
-constexpr int RangeError = 201;
-
-[[noreturn, gnu::noinline]] void OutsideHistogram() {
-  runtime::RuntimeErrorAtCaller(RangeError, __builtin_return_address(0));
-}
-
-}  // namespace
 
 int32_t BinNumber(const VarhistState& state, float sample) {
   // The quotient keeps its 64-bit significand: the stored bin width lies above 0.02, so
@@ -26,7 +17,7 @@ void BinSample(VarhistState& state, float sample) {
   int32_t k = BinNumber(state, sample);
   // Only a derived phase's largest sample reaches 51: the last bin is closed on the right.
   if (k == BinCount + 1) k = BinCount;
-  if (k < 1 || k > BinCount) OutsideHistogram();
+  if (k < 1 || k > BinCount) runtime::RuntimeErrorHere(runtime::RangeError);
   auto bin = static_cast<int16_t>(k);
   state.Histogram[bin] = static_cast<int16_t>(state.Histogram[bin] + 1);
 }

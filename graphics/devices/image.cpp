@@ -15,6 +15,7 @@
 #include "graphics/palette.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
+#include "runtime/write_all.h"
 
 namespace graphics {
 namespace {
@@ -25,7 +26,7 @@ constexpr int FolderFailure = 1;
 [[noreturn]] void FolderFails(const std::string& folder, int error) {
   std::string line = "Cannot write images into folder \"" + folder + "\": " +
                      std::strerror(error) + "\r\n";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  runtime::WriteAll(STDERR_FILENO, line);
   runtime::Stop(FolderFailure);
 }
 

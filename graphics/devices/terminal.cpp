@@ -23,13 +23,13 @@
 #include "graphics/palette.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
+#include "runtime/write_all.h"
 
 extern char** environ;
 
 namespace graphics {
 namespace {
 
-constexpr int BreakExitCode = 255;
 // How long a key test may sleep on the terminal when the previous one found nothing, and how
 // long an Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr int IdleWaitMs = 50;
@@ -44,15 +44,8 @@ termios saved_modes;
 bool kitty_images = false;
 int resize_pipe[2] = {-1, -1};
 
-void WriteAll(std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone; nothing more to show
-    done += static_cast<size_t>(n);
-  }
-}
+// The terminal: where it is gone, there is nothing more to show.
+void WriteAll(std::string_view text) { runtime::WriteAll(STDOUT_FILENO, text); }
 
 // The stop hook: images away, cursor back, normal screen, the saved modes.
 void RestoreTerminal() {
@@ -71,10 +64,6 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
-void Warn(std::string_view line) {
-  [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
-}
-
 // VARHIST_TERMINAL first; inside tmux symbols (chafa 1.12 cannot pass images through it);
 // otherwise what the terminal database knows of the terminal.
 Drawing ChooseDrawing(ChafaTermInfo* info) {
@@ -84,7 +73,7 @@ Drawing ChooseDrawing(ChafaTermInfo* info) {
   if (asked == "sixel") return Drawing::Sixel;
   if (asked == "kitty") return Drawing::Kitty;
   if (!asked.empty()) {
-    Warn("VARHIST_TERMINAL=" + std::string(asked) +
+    runtime::WriteAll(STDERR_FILENO, "VARHIST_TERMINAL=" + std::string(asked) +
          " is not known; accepted values: symbols sixel kitty\r\n");
   }
   if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
@@ -239,7 +228,7 @@ class TerminalDevice : public Device {
     ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // The terminal has gone away: no key can come any more, so the run ends as at a break.
-    if (n <= 0) runtime::Stop(BreakExitCode);
+    if (n <= 0) runtime::Stop(runtime::BreakExitCode);
     for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], keys_.Codes());
   }
 

@@ -16,7 +16,6 @@
 namespace graphics {
 namespace {
 
-constexpr int BreakExitCode = 255;
 // How long a key test may sleep on the window's events when the previous one found nothing.
 constexpr int IdleWaitMs = 50;
 
@@ -135,9 +134,9 @@ class WindowDevice : public Device {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
-        runtime::Stop(BreakExitCode);
+        runtime::Stop(runtime::BreakExitCode);
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) runtime::Stop(BreakExitCode);
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) runtime::Stop(runtime::BreakExitCode);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Paint();

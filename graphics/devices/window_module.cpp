@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "runtime/float_faults.h"
+#include "runtime/write_all.h"
 
 namespace graphics {
 namespace {
@@ -24,7 +25,7 @@ std::string ModulePath() {
 void ReportNotLoaded(const char* reason) {
   std::string line = std::string("varhist: the window device cannot be loaded: ") +
                      (reason != nullptr ? reason : "no module") + "\r\n";
-  [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  runtime::WriteAll(STDERR_FILENO, line);
 }
 
 }  // namespace
