@@ -10,9 +10,11 @@ struct ChildResult {
   int exit_code = -1;    // -1 when the child died of a signal
   int signal = 0;        // the signal that ended the child, or 0
   std::string output;    // everything the child wrote on standard output
+  std::string errors;    // everything the child wrote on standard error
 };
 
-// The child's standard output is a pipe unless `stdout_fd` names another descriptor to use.
+// The child's standard output is a pipe unless `stdout_fd` names another descriptor to use;
+// its standard error is always a pipe.
 ChildResult RunInChild(const std::function<void()>& body, int stdout_fd = -1);
 
 }  // namespace testing_support

@@ -1,6 +1,5 @@
 // The real varhist binary, run in a fresh folder with each device and each way out.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/child_process.h"
 #include "tests/png_reader.h"
 #include "tests/temporary_folder.h"
 
@@ -16,30 +16,11 @@ namespace {
 
 using testing_support::TemporaryFolder;
 
-struct Finished {
-  int exit_code = -1;
-  std::string output;  // standard output
-  std::string errors;  // standard error
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
-  close(fd);
-  return text;
-}
+using Finished = testing_support::ChildResult;
 
 // Runs varhist in `folder` with only the given entries of its own set.
 Finished RunVarhist(const std::string& folder, const std::map<std::string, std::string>& entries) {
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+  return testing_support::RunInChild([&] {
     for (const char* name : {"VARHIST_DEVICE", "VARHIST_IMAGE_DIR", "87", "DISPLAY",
                              "WAYLAND_DISPLAY"}) {
       unsetenv(name);
@@ -47,16 +28,7 @@ Finished RunVarhist(const std::string& folder, const std::map<std::string, std::
     for (const auto& [name, value] : entries) setenv(name.c_str(), value.c_str(), 1);
     if (chdir(folder.c_str()) == 0) execl(VARHIST_BINARY, "varhist", nullptr);
     _exit(127);
-  }
-  close(out[1]);
-  close(err[1]);
-  Finished run;
-  run.output = ReadAll(out[0]);
-  run.errors = ReadAll(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
-  return run;
+  });
 }
 
 const std::string GraphicsErrorLine = "BGI Error: Graphics not initialized (use InitGraph)\r\n";
