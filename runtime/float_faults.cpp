@@ -27,7 +27,7 @@ void TrapFloatFaults() {
   struct sigaction action {};
   action.sa_sigaction = OnFloatFault;
   action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = HeldSignals();
   sigaction(SIGFPE, &action, nullptr);
   fesetround(FE_TONEAREST);
   feclearexcept(FE_ALL_EXCEPT);

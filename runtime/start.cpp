@@ -1,4 +1,4 @@
-// The runtime's start: standard files, the break and the termination signals.
+// The runtime's start: standard files, the break and the fatal signals.
 #include "runtime/start.h"
 
 #include <csignal>
@@ -14,10 +14,11 @@ namespace {
 void OnBreak(int) { Stop(BreakExitCode); }
 void OnTerminate(int signal_number) { StopBySignal(signal_number); }
 
+// While one handler runs, the other stop signals wait.
 void Handle(int signal_number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = HeldSignals();
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -40,8 +41,7 @@ void StartProgram() {
   HoldClosedStandardFiles();
   StandardOutput();  // made now, so that a stop inside a signal handler finds it ready
   Handle(SIGINT, OnBreak);
-  Handle(SIGTERM, OnTerminate);
-  Handle(SIGHUP, OnTerminate);
+  for (int signal_number : FatalSignals) Handle(signal_number, OnTerminate);
   Handle(SIGPIPE, SIG_IGN);
   Handle(SIGXFSZ, SIG_IGN);
 }

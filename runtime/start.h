@@ -1,11 +1,12 @@
-// The runtime's start: standard files, the break and the termination signals.
+// The runtime's start: standard files, the break and the fatal signals.
 #pragma once
 
 namespace runtime {
 
 // Call first in main. Afterwards the break (SIGINT) stops with exit code 255 and no
-// message, SIGTERM and SIGHUP stop through the stop hooks, and a closed pipe or a file-size
-// limit shows up as a failed write instead of killing the process.
+// message, the fatal signals (SIGTERM, SIGHUP, SIGQUIT, SIGABRT, ...) run the stop hooks
+// and then end the process as they would have, and a closed pipe or a file-size limit
+// shows up as a failed write instead of killing the process.
 void StartProgram();
 
 }  // namespace runtime

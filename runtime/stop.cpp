@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "runtime/output.h"
@@ -13,10 +14,15 @@ extern "C" const char __executable_start[];  // provided by the linker
 namespace runtime {
 namespace {
 
-constexpr int MaxHooks = 8;
-StopHook hooks[MaxHooks];
+StopHook hooks[MaxStopHooks];
 volatile sig_atomic_t hook_count = 0;
 volatile sig_atomic_t stopping = 0;
+
+// Held for good: the process ends after the hooks, and a signal meanwhile only waits.
+void HoldForTheStop() {
+  sigset_t held = HeldSignals();
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+}
 
 void RunHooksAndFlush() {
   for (int i = hook_count - 1; i >= 0; --i) hooks[i]();
@@ -31,24 +37,50 @@ CodeLocation LocationOf(const void* address) {
   return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
 }
 
+sigset_t HeldSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGWINCH);
+  // A fault that is held when it happens kills the process at once, hooks or not.
+  for (int signal_number : FatalSignals) {
+    if (signal_number != SIGSEGV && signal_number != SIGBUS) sigaddset(&held, signal_number);
+  }
+  return held;
+}
+
+SignalsHeld::SignalsHeld() {
+  sigset_t held = HeldSignals();
+  sigprocmask(SIG_BLOCK, &held, &saved_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
 void AddStopHook(StopHook hook) {
-  if (hook_count == MaxHooks) return;
-  // The hook is in place before the count shows it to a stop from a signal handler.
+  if (hook_count == MaxStopHooks) {
+    WriteAll(STDERR_FILENO, "runtime: no room for another stop hook\r\n");
+    std::abort();
+  }
+  // The signals wait, and the hook is in place before the count shows it to a stop.
+  SignalsHeld held;
   hooks[hook_count] = hook;
   std::atomic_signal_fence(std::memory_order_release);
   hook_count = hook_count + 1;
 }
 
 void RemoveStopHook(StopHook hook) {
+  SignalsHeld held;
   for (int i = 0; i < hook_count; ++i) {
     if (hooks[i] != hook) continue;
     for (int j = i + 1; j < hook_count; ++j) hooks[j - 1] = hooks[j];
-    hook_count = hook_count - 1;  // a stop meanwhile may run a hook twice, which hooks allow
+    std::atomic_signal_fence(std::memory_order_release);
+    hook_count = hook_count - 1;
     return;
   }
 }
 
 void Stop(int code, std::string_view message) {
+  HoldForTheStop();
   if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
   stopping = 1;
   RunHooksAndFlush();
@@ -78,12 +110,13 @@ void RuntimeErrorHere(int number) {
 }
 
 void StopBySignal(int signal_number) {
+  HoldForTheStop();
   if (!stopping) {
     stopping = 1;
     RunHooksAndFlush();
   }
   signal(signal_number, SIG_DFL);
-  sigset_t own;  // blocked while its handler runs
+  sigset_t own;  // held, or blocked while its handler runs
   sigemptyset(&own);
   sigaddset(&own, signal_number);
   sigprocmask(SIG_UNBLOCK, &own, nullptr);

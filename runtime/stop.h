@@ -1,6 +1,7 @@
 // The one way out of a program: stop hooks, buffered output, the message, the exit code.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string_view>
 
@@ -23,12 +24,37 @@ CodeLocation LocationOf(const void* address);
 
 // A stop hook undoes what a device did to the screen or terminal. Hooks run at every
 // stop, the latest first; each must be async-signal-safe and may run more than once.
+// At most MaxStopHooks are in place at once: one more is a fault of the program, which
+// aborts with a line on standard error.
 using StopHook = void (*)();
+constexpr int MaxStopHooks = 8;
 void AddStopHook(StopHook hook);
 void RemoveStopHook(StopHook hook);
 
-// Runs the stop hooks, writes what standard output still holds, then the message, and
-// exits with the code. Safe to call from a signal handler.
+// The signals that end a run caught, then die of the signal (StopBySignal); the runtime's
+// start gives them their handler.
+inline constexpr int FatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGSEGV, SIGBUS};
+
+// The signals that wait while the stop hooks run or change: the break, the fatal signals
+// that can wait (a fault cannot), and the resize, whose redraw must not meet a restore.
+sigset_t HeldSignals();
+
+// Holds the held signals for a scope, in which a stop by a signal cannot come between
+// steps that must be seen together (a file created and its name published).
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Runs the stop hooks with the held signals waiting, writes what standard output still
+// holds, then the message, and exits with the code. Safe to call from a signal handler.
 [[noreturn]] void Stop(int code, std::string_view message = {});
 
 // Stops with "Runtime error NNN at SSSS:OOOO." and a line end; the exit code is the number.
@@ -41,8 +67,8 @@ void RemoveStopHook(StopHook hook);
 // return address is the failure site, also inside an inlined caller.
 [[noreturn, gnu::noinline]] void RuntimeErrorHere(int number);
 
-// Runs the stop hooks and writes what is buffered, then dies of the signal, so that the
-// parent sees the signal as the cause.
+// Runs the stop hooks and writes what is buffered, then dies of the signal as it would
+// have without a handler (a core dump included), so that the parent sees it as the cause.
 [[noreturn]] void StopBySignal(int signal_number);
 
 }  // namespace runtime

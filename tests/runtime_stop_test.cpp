@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <regex>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "runtime/output.h"
@@ -35,6 +37,15 @@ TEST(StopTest, RuntimeErrorLineHasThreeDigitsAndUpperCaseHex) {
 
 void WriteHookMark() { write(STDOUT_FILENO, "[first]", 7); }
 void WriteSecondHookMark() { write(STDOUT_FILENO, "[second]", 8); }
+void WriteThirdHookMark() { write(STDOUT_FILENO, "[third]", 7); }
+
+// A hook during which SIGTERM arrives: it must wait until the stop is done with the hooks.
+void TerminatedDuringHook() {
+  kill(getpid(), SIGTERM);
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGTERM) == 1) write(STDOUT_FILENO, "[pending]", 9);
+}
 
 TEST(StopTest, HooksRunLatestFirstThenBufferedOutputThenMessage) {
   auto result = RunInChild([] {
@@ -55,6 +66,50 @@ TEST(StopTest, RemovedHookDoesNotRun) {
     runtime::Stop(0);
   });
   EXPECT_EQ(result.output, "[second]");
+}
+
+TEST(StopTest, RemovingAMiddleHookKeepsTheOthersInOrder) {
+  auto result = RunInChild([] {
+    runtime::AddStopHook(WriteHookMark);
+    runtime::AddStopHook(WriteSecondHookMark);
+    runtime::AddStopHook(WriteThirdHookMark);
+    runtime::RemoveStopHook(WriteSecondHookMark);
+    runtime::Stop(0);
+  });
+  EXPECT_EQ(result.output, "[third][first]");
+}
+
+TEST(StopTest, HookOneTooManyAbortsWhereItIsAdded) {
+  auto result = RunInChild([] {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    runtime::StartProgram();
+    for (int i = 0; i < runtime::MaxStopHooks; ++i) runtime::AddStopHook(WriteHookMark);
+    runtime::AddStopHook(WriteSecondHookMark);
+    runtime::Stop(0);
+  });
+  EXPECT_EQ(result.signal, SIGABRT);
+  EXPECT_EQ(result.errors, "runtime: no room for another stop hook\r\n");
+  // The hooks in place still ran on the way out.
+  EXPECT_EQ(result.output.find("[second]"), std::string::npos);
+  EXPECT_EQ(result.output.size(), 7u * runtime::MaxStopHooks);
+}
+
+TEST(StopTest, SignalDuringTheHooksOfABreakWaitsForEveryHook) {
+  // Ctrl+C read as a key stops from the program; the break signal from its handler.
+  void (*breaks[])() = {[] { runtime::Stop(runtime::BreakExitCode, "^C\r\n"); },
+                        [] { raise(SIGINT); }};
+  for (auto stop_by_break : breaks) {
+    auto result = RunInChild([stop_by_break] {
+      runtime::StartProgram();
+      runtime::AddStopHook(WriteHookMark);
+      runtime::AddStopHook(TerminatedDuringHook);
+      runtime::AddStopHook(WriteThirdHookMark);
+      stop_by_break();
+    });
+    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.output.substr(0, 23), "[third][pending][first]");
+  }
 }
 
 TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
@@ -80,9 +135,13 @@ TEST(StopTest, BreakEndsWith255AndNoMessage) {
   EXPECT_EQ(result.output, "kept");
 }
 
-TEST(StopTest, TerminationRunsHooksAndDiesOfTheSignal) {
-  for (int signal_number : {SIGTERM, SIGHUP}) {
+TEST(StopTest, FatalSignalsRunHooksAndDieOfTheSignal) {
+  for (int signal_number :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGBUS}) {
+    SCOPED_TRACE(strsignal(signal_number));
     auto result = RunInChild([signal_number] {
+      rlimit no_core{0, 0};  // the signals that dump core must not leave one here
+      setrlimit(RLIMIT_CORE, &no_core);
       runtime::StartProgram();
       runtime::AddStopHook(WriteHookMark);
       raise(signal_number);
