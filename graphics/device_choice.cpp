@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "graphics/devices/image.h"
 #include "graphics/devices/terminal.h"
 #include "graphics/devices/window_module.h"
-#include "runtime/write_all.h"
+#include "runtime/complaint.h"
 
 namespace graphics {
 namespace {
@@ -21,11 +20,14 @@ std::unique_ptr<Device> OpenImage() {
   return OpenImageDevice(folder != nullptr && *folder != '\0' ? folder : ".");
 }
 
-// The window where there is a display, else the terminal where standard input and output
-// are one, else none.
+// The window where a display is named, else the terminal where standard input and output
+// are one, else none. Only a device that was there and failed says why.
 std::unique_ptr<Device> OpenAuto() {
-  if (std::unique_ptr<Device> window = LoadWindowDevice()) return window;
-  return OpenTerminalDevice();
+  if (DisplayNamed()) {
+    if (std::unique_ptr<Device> window = LoadWindowDevice()) return window;
+  }
+  if (OnTerminal()) return OpenTerminalDevice();
+  return nullptr;
 }
 
 struct Choice {
@@ -44,10 +46,10 @@ constexpr Choice Choices[] = {
 constexpr std::string_view DefaultChoice = "auto";
 
 void ReportUnknown(std::string_view name) {
-  std::string line = "VARHIST_DEVICE=" + std::string(name) + " is not known; accepted values:";
+  std::string line = "VARHIST_DEVICE=" + runtime::Printable(name) +
+                     " is not known; accepted values:";
   for (const Choice& choice : Choices) line += " " + std::string(choice.name);
-  line += "\r\n";
-  runtime::WriteAll(STDERR_FILENO, line);
+  runtime::Complain(line);
 }
 
 }  // namespace

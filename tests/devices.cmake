@@ -7,7 +7,7 @@ gtest_discover_tests(terminal_keys_test)
 
 # End to end through the real program: a window under a private Xvfb, a terminal in a
 # private tmux server (with libfaketime, found by varhist.cmake, for a runtime error), and
-# auto's choice without either.
+# the reason every fallback to no device gives.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(close_window e2e/close_window.cpp)
@@ -18,7 +18,7 @@ add_test(NAME window_end_to_end
 add_test(NAME terminal_end_to_end
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal_test.sh $<TARGET_FILE:varhist>
                  "${FAKETIME_LIBRARY}")
-add_test(NAME auto_without_display_or_terminal
-         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/auto_test.sh $<TARGET_FILE:varhist>)
-set_tests_properties(window_end_to_end terminal_end_to_end auto_without_display_or_terminal
+add_test(NAME fallback_reasons
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback_test.sh $<TARGET_FILE:varhist>)
+set_tests_properties(window_end_to_end terminal_end_to_end fallback_reasons
                      PROPERTIES TIMEOUT 300)

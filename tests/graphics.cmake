@@ -11,5 +11,5 @@ add_executable(graphics_tests
   graph_test.cpp
   image_device_test.cpp
 )
-target_link_libraries(graphics_tests PRIVATE graphics png_reader GTest::gtest_main)
+target_link_libraries(graphics_tests PRIVATE graphics png_reader child_process GTest::gtest_main)
 gtest_discover_tests(graphics_tests)

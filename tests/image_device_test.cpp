@@ -1,10 +1,14 @@
 // The image device: one PNG per shown frame, one key each, and clean failures.
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "graphics/devices/image.h"
 #include "graphics/framebuffer.h"
 #include "graphics/palette.h"
+#include "runtime/start.h"
+#include "tests/child_process.h"
 #include "tests/png_reader.h"
 #include "tests/temporary_folder.h"
 
@@ -50,7 +54,7 @@ TEST(ImageDeviceDeathTest, MissingFolderIsNamedOnStandardError) {
   TemporaryFolder folder;
   std::string missing = folder / "missing";
   EXPECT_EXIT(graphics::OpenImageDevice(missing), testing::ExitedWithCode(1),
-              "^Cannot write images into folder \"" + missing +
+              "^graphics_tests: cannot write images into folder \"" + missing +
                   "\": No such file or directory\r\n$");
 }
 
@@ -58,18 +62,59 @@ TEST(ImageDeviceDeathTest, FileInPlaceOfTheFolderFails) {
   TemporaryFolder folder;
   std::ofstream(folder / "plain") << "x";
   EXPECT_EXIT(graphics::OpenImageDevice(folder / "plain"), testing::ExitedWithCode(1),
-              "^Cannot write images into folder \".*/plain\": Not a directory\r\n$");
+              "^graphics_tests: cannot write images into folder \".*/plain\": Not a "
+              "directory\r\n$");
 }
 
-TEST(ImageDeviceDeathTest, FailedWriteLeavesNoChartFileBehind) {
-  // A non-empty folder named chart-1.png: the finished image cannot take its name.
+TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehind) {
+  // A folder named chart-1.png: the finished image cannot take its name.
   TemporaryFolder folder;
   std::filesystem::create_directory(folder / "chart-1.png");
   std::ofstream(folder / "chart-1.png/keep") << "x";
   auto device = graphics::OpenImageDevice(folder.Path());
   EXPECT_EXIT(device->Show(AllColours()), testing::ExitedWithCode(1),
-              "^Cannot write images into folder \".*\": .*\r\n$");
+              "^graphics_tests: cannot write image \"" + folder / "chart-1.png" +
+                  "\": Is a directory\r\n$");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
+}
+
+TEST(ImageDeviceDeathTest, FolderNameIsShownWithItsControlBytesEscaped) {
+  TemporaryFolder folder;
+  std::string missing = folder / "\x1b[2Jgone";
+  EXPECT_EXIT(graphics::OpenImageDevice(missing), testing::ExitedWithCode(1),
+              "images into folder \".*/\\\\x1b\\[2Jgone\": No such file");
+}
+
+// A stop that comes while the image is being written: a signal, or a library's abort.
+bool WriteThenTerminate(const graphics::Framebuffer&, FILE* file) {
+  std::fputs("half an image", file);
+  std::fflush(file);
+  raise(SIGTERM);
+  return true;
+}
+bool WriteThenAbort(const graphics::Framebuffer&, FILE* file) {
+  std::fputs("half an image", file);
+  std::fflush(file);
+  std::abort();
+}
+
+TEST(ImageDeviceTest, StopWhileAnImageIsWrittenLeavesNoFileBehind) {
+  struct StopCase {
+    graphics::ImageWriter write;
+    int signal;
+  };
+  for (StopCase c : {StopCase{WriteThenTerminate, SIGTERM}, StopCase{WriteThenAbort, SIGABRT}}) {
+    TemporaryFolder folder;
+    auto result = testing_support::RunInChild([&] {
+      rlimit no_core{0, 0};
+      setrlimit(RLIMIT_CORE, &no_core);
+      runtime::StartProgram();
+      auto device = graphics::OpenImageDevice(folder.Path(), c.write);
+      device->Show(AllColours());
+    });
+    EXPECT_EQ(result.signal, c.signal);
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{});
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ target_include_directories(child_process PUBLIC ${PROJECT_SOURCE_DIR})
 
 add_executable(runtime_tests
   runtime_checked_int_test.cpp
+  runtime_complaint_test.cpp
   runtime_numbers_test.cpp
   runtime_output_test.cpp
   runtime_stop_test.cpp

@@ -2,7 +2,10 @@
 // Depends on libpng. Cannot show anything live; the key it offers is always Enter.
 #include "graphics/devices/image.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <png.h>
@@ -13,32 +16,43 @@
 
 #include "graphics/framebuffer.h"
 #include "graphics/palette.h"
+#include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
-#include "runtime/write_all.h"
 
 namespace graphics {
 namespace {
 
 constexpr uint8_t OfferedKey = 13;
-constexpr int FolderFailure = 1;
+constexpr int ImageFailure = 1;
 
+[[noreturn]] void Fails(const char* what, const std::string& path, int error) {
+  runtime::Complain(std::string("cannot write ") + what + " \"" + runtime::Printable(path) +
+                    "\": " + std::strerror(error));
+  runtime::Stop(ImageFailure);
+}
 [[noreturn]] void FolderFails(const std::string& folder, int error) {
-  std::string line = "Cannot write images into folder \"" + folder + "\": " +
-                     std::strerror(error) + "\r\n";
-  runtime::WriteAll(STDERR_FILENO, line);
-  runtime::Stop(FolderFailure);
+  Fails("images into folder", folder, error);
 }
 
-// The temporary file being written, for the stop hook: a stop by a signal before the
-// rename removes it, so that no half-written image stays behind.
-char pending[4096];
+// The temporary file being written, for the stop hook, so that no half-written image stays
+// behind. The name is written only while it is not published, and the file is created and
+// removed with the stop signals held, so a stop sees either no file or its published name.
+char pending[PATH_MAX];
+volatile sig_atomic_t pending_published = 0;
 
 void RemovePending() {
-  if (pending[0] != '\0') unlink(pending);
+  if (pending_published) unlink(pending);
 }
 
-// A 4-bit indexed PNG with the default palette; false when libpng or the file failed.
+void Publish(const std::string& name) {
+  std::memcpy(pending, name.c_str(), name.size() + 1);
+  std::atomic_signal_fence(std::memory_order_release);
+  pending_published = 1;
+}
+
+}  // namespace
+
 bool WritePng(const Framebuffer& frame, FILE* file) {
   png_color colours[ColourCount];
   for (int i = 0; i < ColourCount; ++i) {
@@ -59,9 +73,11 @@ bool WritePng(const Framebuffer& frame, FILE* file) {
   return ok != 0;
 }
 
+namespace {
+
 class ImageDevice : public Device {
  public:
-  explicit ImageDevice(std::string folder) : folder_(std::move(folder)) {
+  ImageDevice(std::string folder, ImageWriter write) : folder_(std::move(folder)), write_(write) {
     file_mask_ = umask(0);
     umask(file_mask_);
     runtime::AddStopHook(RemovePending);
@@ -73,26 +89,34 @@ class ImageDevice : public Device {
     std::string name = folder_ + "/chart-" + std::to_string(shown_) + ".png";
     // Written under a temporary name and renamed, so no half-written chart is ever seen.
     std::string temporary = folder_ + "/.chart-" + std::to_string(shown_) + ".png.XXXXXX";
-    int fd = mkstemp(temporary.data());
+    if (temporary.size() >= sizeof pending) FolderFails(folder_, ENAMETOOLONG);
+    int fd;
+    {
+      runtime::SignalsHeld held;
+      fd = mkstemp(temporary.data());
+      if (fd >= 0) Publish(temporary);
+    }
     if (fd < 0) FolderFails(folder_, errno);
-    std::snprintf(pending, sizeof pending, "%s", temporary.c_str());
     fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, not mkstemp's 0600
     errno = 0;
     FILE* file = fdopen(fd, "wb");
-    bool ok = file != nullptr && WritePng(frame, file);
+    bool ok = file != nullptr && write_(frame, file);
     int error = errno;
     if (file == nullptr) close(fd);
     if (file != nullptr && fclose(file) != 0 && ok) {
       ok = false;
       error = errno;
     }
-    if (ok && rename(temporary.c_str(), name.c_str()) != 0) {
-      ok = false;
-      error = errno;
+    {
+      runtime::SignalsHeld held;
+      if (ok && rename(temporary.c_str(), name.c_str()) != 0) {
+        ok = false;
+        error = errno;
+      }
+      if (!ok) unlink(temporary.c_str());
+      pending_published = 0;
     }
-    if (!ok) unlink(temporary.c_str());
-    pending[0] = '\0';
-    if (!ok) FolderFails(folder_, error != 0 ? error : EIO);
+    if (!ok) Fails("image", name, error != 0 ? error : EIO);
     key_waiting_ = true;
   }
 
@@ -107,6 +131,7 @@ class ImageDevice : public Device {
 
  private:
   std::string folder_;
+  ImageWriter write_;
   int shown_ = 0;
   bool key_waiting_ = false;
   mode_t file_mask_ = 0;
@@ -114,12 +139,12 @@ class ImageDevice : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> OpenImageDevice(const std::string& folder) {
+std::unique_ptr<Device> OpenImageDevice(const std::string& folder, ImageWriter write) {
   struct stat status {};
   if (stat(folder.c_str(), &status) != 0) FolderFails(folder, errno);
   if (!S_ISDIR(status.st_mode)) FolderFails(folder, ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) FolderFails(folder, errno);
-  return std::make_unique<ImageDevice>(folder);
+  return std::make_unique<ImageDevice>(folder, write);
 }
 
 }  // namespace graphics

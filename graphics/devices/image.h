@@ -1,6 +1,7 @@
 // Headless device: every shown frame becomes a PNG file and is answered by one key.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -8,8 +9,16 @@
 
 namespace graphics {
 
+// Writes one frame into an open file; false when it failed (errno tells why).
+using ImageWriter = bool (*)(const Framebuffer& frame, FILE* file);
+
+// The frame as a 4-bit indexed PNG with the default palette.
+bool WritePng(const Framebuffer& frame, FILE* file);
+
 // Writes chart-1.png, chart-2.png, ... into `folder`. A folder that does not exist or
-// cannot be written stops the program with exit code 1 and a line on standard error.
-std::unique_ptr<Device> OpenImageDevice(const std::string& folder);
+// cannot be written, or a chart file that cannot be written, stops the program with exit
+// code 1 and a line on standard error that names the folder or the file.
+std::unique_ptr<Device> OpenImageDevice(const std::string& folder,
+                                        ImageWriter write = WritePng);
 
 }  // namespace graphics

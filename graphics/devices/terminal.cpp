@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -21,6 +22,7 @@
 #include "graphics/devices/terminal_keys.h"
 #include "graphics/framebuffer.h"
 #include "graphics/palette.h"
+#include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
 #include "runtime/write_all.h"
@@ -73,8 +75,8 @@ Drawing ChooseDrawing(ChafaTermInfo* info) {
   if (asked == "sixel") return Drawing::Sixel;
   if (asked == "kitty") return Drawing::Kitty;
   if (!asked.empty()) {
-    runtime::WriteAll(STDERR_FILENO, "VARHIST_TERMINAL=" + std::string(asked) +
-         " is not known; accepted values: symbols sixel kitty\r\n");
+    runtime::Complain("VARHIST_TERMINAL=" + runtime::Printable(asked) +
+                      " is not known; accepted values: symbols sixel kitty");
   }
   if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
@@ -311,12 +313,30 @@ class TerminalDevice : public Device {
   KeyQueue keys_;
 };
 
+std::unique_ptr<Device> Unusable(std::string_view why) {
+  runtime::Complain("the terminal cannot be used: " + std::string(why));
+  return nullptr;
+}
+
 }  // namespace
 
+bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
 std::unique_ptr<Device> OpenTerminalDevice() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
-  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) return nullptr;
-  if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+  if (!isatty(STDIN_FILENO)) return Unusable("standard input is not a terminal");
+  if (!isatty(STDOUT_FILENO)) return Unusable("standard output is not a terminal");
+  // A terminal without cursor addressing would show the chart as a stream of sequences.
+  const char* type = std::getenv("TERM");
+  std::string_view term = type != nullptr ? type : "";
+  if (term.empty() || term == "dumb") {
+    return Unusable("it cannot address the screen (TERM=" + runtime::Printable(term) + ")");
+  }
+  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) {
+    return Unusable(std::string("its modes cannot be read: ") + std::strerror(errno));
+  }
+  if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return Unusable(std::string("no pipe for its resizes: ") + std::strerror(errno));
+  }
 
   ChafaTermInfo* info;
   Drawing drawing;

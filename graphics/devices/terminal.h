@@ -7,8 +7,12 @@
 
 namespace graphics {
 
+// True when standard input and standard output are both a terminal.
+bool OnTerminal();
+
 // Takes over the terminal on standard input and output: alternate screen, hidden cursor,
-// raw keys. nullptr when they are not both a terminal. VARHIST_TERMINAL=symbols|sixel|kitty
+// raw keys. nullptr, after a line on standard error that says why, when they are not both
+// a terminal or the terminal cannot address the screen (TERM unset or dumb). VARHIST_TERMINAL=symbols|sixel|kitty
 // overrides the guessed drawing mode. Every stop gives the terminal back as it was.
 // Depends on chafa 1.12 (its terminal database guesses the mode) and termios.
 // Cannot: pass images through tmux (symbols there); tell Esc followed within 15 ms by '['

@@ -1,15 +1,19 @@
 // Window device: an SDL window that shows the screen scaled, and its key presses.
 #include "graphics/devices/window.h"
 #include "graphics/devices/key_queue.h"
+#include "graphics/devices/window_loss.h"
 #include "graphics/devices/window_module.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <SDL.h>
 
 #include "graphics/framebuffer.h"
 #include "graphics/palette.h"
+#include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
 
@@ -18,6 +22,12 @@ namespace {
 
 // How long a key test may sleep on the window's events when the previous one found nothing.
 constexpr int IdleWaitMs = 50;
+// A display server under load may close a fresh connection before it answers: the display
+// is tried again for about two seconds before the window gives up.
+constexpr int OpenAttempts = 8;
+constexpr int OpenRetryMs = 250;
+// The fewest bits per pixel that show the 16 colours as they are.
+constexpr int LeastDepth = 15;
 
 // PC scan codes of the keys that give two codes, 0 and the scan code.
 uint8_t ScanCode(SDL_Keycode key) {
@@ -105,6 +115,7 @@ class WindowDevice : public Device {
 
   void Close() override {
     runtime::FloatTrapsOff traps_off;
+    WindowClosing();
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -134,6 +145,7 @@ class WindowDevice : public Device {
   void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT:
+        if (WaylandDisplayLost(window_)) runtime::Complain("the display went away");
         runtime::Stop(runtime::BreakExitCode);
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) runtime::Stop(runtime::BreakExitCode);
@@ -178,9 +190,48 @@ class WindowDevice : public Device {
   KeyQueue keys_;
 };
 
+// SDL's start with the display, tried again while the server does not answer; false, with
+// the reason said, when it never does.
+bool StartVideo(bool x11) {
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    if (attempt == OpenAttempts) break;
+    SDL_Delay(OpenRetryMs);
+  }
+  const char* name = std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
+  runtime::Complain("the display \"" + runtime::Printable(name != nullptr ? name : "") +
+                    "\" cannot be opened: " + runtime::Printable(SDL_GetError()));
+  return false;
+}
+
+// 640 x 480 where that fits the usable area of the screen; otherwise the largest 4:3 size
+// that does, centred in it, so that no part of the window lies off the screen.
+SDL_Rect WindowPlace(ScreenSize size) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
+      (usable.w >= size.width && usable.h >= size.height)) {
+    return {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height};
+  }
+  int step = std::max(std::min(usable.w / 4, usable.h / 3), 1);
+  SDL_Rect place{0, 0, 4 * step, 3 * step};
+  place.x = usable.x + (usable.w - place.w) / 2;
+  place.y = usable.y + (usable.h - place.h) / 2;
+  return place;
+}
+
+std::unique_ptr<Device> NotOpened(const std::string& why) {
+  runtime::Complain(why);
+  SDL_Quit();
+  return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<Device> OpenWindowDevice() {
+  if (!DisplayNamed()) {
+    runtime::Complain("the window cannot be opened: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return nullptr;
+  }
   bool x11 = std::getenv("DISPLAY") != nullptr;
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
@@ -194,9 +245,16 @@ std::unique_ptr<Device> OpenWindowDevice() {
   if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Only a real display: SDL would otherwise fall back to an invisible offscreen window.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
-  SDL_Window* window = SDL_CreateWindow("varhist", SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
+  if (x11) WatchDisplayLoss();
+  if (!StartVideo(x11)) return nullptr;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+      static_cast<int>(SDL_BITSPERPIXEL(mode.format)) < LeastDepth) {
+    return NotOpened(std::string("the screen's depth is not supported (") +
+                     SDL_GetPixelFormatName(mode.format) + "); at least 15 bits a pixel are needed");
+  }
+  SDL_Rect place = WindowPlace(size);
+  SDL_Window* window = SDL_CreateWindow("varhist", place.x, place.y, place.w, place.h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
@@ -204,11 +262,12 @@ std::unique_ptr<Device> OpenWindowDevice() {
                                               SDL_TEXTUREACCESS_STREAMING, size.width, size.height)
                           : nullptr;
   if (texture == nullptr) {
+    std::string why = "the window cannot be opened: " + runtime::Printable(SDL_GetError());
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_Quit();
-    return nullptr;
+    return NotOpened(why);
   }
+  WatchWindowLoss(window);
   SDL_StartTextInput();
   return std::make_unique<WindowDevice>(window, renderer, texture);
 }

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "runtime/float_faults.h"
-#include "runtime/write_all.h"
+#include "runtime/complaint.h"
 
 namespace graphics {
 namespace {
@@ -23,17 +23,17 @@ std::string ModulePath() {
 }
 
 void ReportNotLoaded(const char* reason) {
-  std::string line = std::string("varhist: the window device cannot be loaded: ") +
-                     (reason != nullptr ? reason : "no module") + "\r\n";
-  runtime::WriteAll(STDERR_FILENO, line);
+  runtime::Complain("the window device cannot be loaded: " +
+                    runtime::Printable(reason != nullptr ? reason : "no module"));
 }
 
 }  // namespace
 
+bool DisplayNamed() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
 std::unique_ptr<Device> LoadWindowDevice() {
-  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    return nullptr;
-  }
   std::string path = ModulePath();
   void* module = nullptr;
   if (!path.empty()) {

@@ -11,11 +11,14 @@ namespace graphics {
 // window device or nullptr as OpenWindowDevice does.
 inline constexpr const char* WindowModuleEntry = "OpenWindowModule";
 
+// True when the environment names a display: DISPLAY or WAYLAND_DISPLAY is set.
+bool DisplayNamed();
+
 // The window device, from the module varhist-window.so beside the program. SDL and its
 // audio and display libraries load with it, so a run on another device never pays their
-// memory and start-up. nullptr when there is no display (neither DISPLAY nor WAYLAND_DISPLAY
-// set), when the window cannot be opened, or when the module cannot be loaded (then with a
-// line on standard error).
+// memory and start-up. nullptr, after a line on standard error that says why, when no
+// display is named, the display or the window cannot be opened, or the module cannot be
+// loaded.
 std::unique_ptr<Device> LoadWindowDevice();
 
 }  // namespace graphics

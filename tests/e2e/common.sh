@@ -16,23 +16,45 @@ fail() {
   exit 1
 }
 
+# Set by a test while the program under test runs: a command that succeeds once it has
+# ended, and one that shows what it wrote on standard error.
+program_ended=false
+program_errors=true
+
+# watch_program ENDED ERRORS / unwatch_program: the program that waits give up on.
+watch_program() { program_ended=$1 program_errors=$2; }
+unwatch_program() { program_ended=false program_errors=true; }
+
 # wait_for SECONDS COMMAND...: runs the command until it succeeds; fails the test when it
-# has not within the time. The command's output of its successful run is passed on.
+# has not within the time, or at once when the watched program has ended. The command's
+# output of its successful run is passed on.
 wait_for() {
   local seconds=$1
   shift
   local deadline=$((SECONDS + seconds))
   while ! "$@"; do
+    if $program_ended; then
+      "$@" && return  # it may have come true as the program ended
+      fail "the program ended while waiting for: $*; its standard error: $($program_errors)"
+    fi
     ((SECONDS < deadline)) || fail "no success within ${seconds}s: $*"
     sleep 0.05
   done
 }
 
-# Starts Xvfb on a free display number and exports DISPLAY for it.
+# start_xvfb [WxHxDEPTH]: starts Xvfb on a free display number (1280x1024x24 unless given),
+# exports DISPLAY for it and sets xvfb_pid. Only the server's built-in fonts, so that no
+# test depends on which fonts are installed.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$e2e_work/display" 2>/dev/null &
-  e2e_pids+=($!)
+  local screen=${1:-1280x1024x24}
+  rm -f "$e2e_work/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -fp built-ins 3>"$e2e_work/display" \
+    2>"$e2e_work/xvfb-errors" &
+  xvfb_pid=$!
+  e2e_pids+=("$xvfb_pid")
+  watch_program "ended $xvfb_pid" "cat $e2e_work/xvfb-errors"
   wait_for 30 test -s "$e2e_work/display"
+  unwatch_program
   export DISPLAY=":$(head -n 1 "$e2e_work/display")"
   unset WAYLAND_DISPLAY
 }
@@ -46,6 +68,7 @@ ended() {
 await_exit() {
   local pid=$1 seconds=$2
   wait_for "$seconds" ended "$pid"
+  unwatch_program
   exit_code=0
   wait "$pid" || exit_code=$?
 }

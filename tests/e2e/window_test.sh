@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # varhist in a window under Xvfb: the chart as drawn and scaled, four keys to the end, a
-# function key as one key, repainting, the break, closing the window, and auto choosing
-# the window.
+# function key as one key, repainting, the break, closing the window, auto choosing the
+# window; the window killed or destroyed by another client and the X server ending under
+# it; the window on a screen smaller than 640 x 480.
 set -euo pipefail
 varhist=$1
 close_window=$2
@@ -74,8 +75,19 @@ start_varhist() {
   "$varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
   varhist_pid=$!
   e2e_pids+=("$varhist_pid")
+  watch_program "ended $varhist_pid" "cat -A $e2e_work/err"
   window=$(wait_for 30 xdotool search --onlyvisible --name '^varhist$')
   wait_for 30 frame_shown
+}
+
+# expect_end CODE ERRORS WHAT: varhist ends with the exit code, nothing on standard output
+# and exactly the line on standard error (none when empty).
+expect_end() {
+  await_exit "$varhist_pid" 30
+  [[ $exit_code == "$1" ]] || fail "exit code $exit_code $3, wanted $1"
+  [[ ! -s "$e2e_work/out" ]] || fail "output $3: $(cat -A "$e2e_work/out")"
+  local wanted=${2:+$2$'\r'}
+  [[ $(cat "$e2e_work/err") == "$wanted" ]] || fail "standard error $3: $(cat -A "$e2e_work/err")"
 }
 
 # The first chart, unscaled; then the window made wider: the chart scaled to the height,
@@ -100,9 +112,7 @@ for key in F5 space Return a; do
   [[ $key == a ]] && break
   wait_for 30 charts_differ before
 done
-await_exit "$varhist_pid" 30
-[[ $exit_code == 0 ]] || fail "exit code $exit_code after four keys, wanted 0"
-[[ ! -s "$e2e_work/out" ]] || fail "unexpected output: $(cat -A "$e2e_work/out")"
+expect_end 0 "" "after four keys"
 
 # Ctrl+C read as a key: "^C", a line end, exit code 255.
 start_varhist
@@ -114,7 +124,36 @@ await_exit "$varhist_pid" 30
 # Closing the window ends the run at once: exit code 255, no message.
 start_varhist
 "$close_window" "$window"
-await_exit "$varhist_pid" 30
-[[ $exit_code == 255 ]] || fail "exit code $exit_code after closing, wanted 255"
-[[ ! -s "$e2e_work/out" ]] || fail "output after closing: $(cat -A "$e2e_work/out")"
+expect_end 255 "" "after closing"
+
+# Taken away by another client: its connection killed, or its window destroyed.
+start_varhist
+xdotool windowkill "$window"
+expect_end 255 "varhist: the display went away" "after its client was killed"
+start_varhist
+xdotool windowclose "$window" 2>/dev/null
+expect_end 255 "varhist: the window went away" "after its window was destroyed"
+
+# The X server ends under a varhist that waits for a key.
+start_varhist
+kill "$xvfb_pid"
+expect_end 255 "varhist: the display went away" "after the X server ended"
+
+# A 400 x 300 screen: the window at the largest 4:3 size that fits, all of it on the screen.
+start_xvfb 400x300x24
+start_varhist
+geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left [XY]:|Width:|Height:/ {print $NF}')
+read -r x y width height <<<"$(echo $geometry)"
+((x >= 0 && y >= 0 && x + width <= 400 && y + height <= 300)) ||
+  fail "window at $x,$y size ${width}x$height on a 400 x 300 screen"
+((width * 3 == height * 4 && width >= 396)) || fail "window ${width}x$height is not the 4:3 that fits"
+# The chart fills it: the white frame on its edges, the first and last bars' colours.
+shoot small
+for at in "0 150" "399 150" "200 0" "200 299" "3 294:${palette[2]}" "370 294:${palette[6]}"; do
+  read -r px py <<<"${at%%:*}"
+  colour=FFFFFF
+  [[ $at == *:* ]] && colour=${at#*:}
+  [[ $(pixel "$e2e_work/small.png" "$px" "$py") == "$colour" ]] ||
+    fail "pixel $px,$py of the 400 x 300 window is $(pixel "$e2e_work/small.png" "$px" "$py")"
+done
 echo "window: all passed"
