@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # varhist in a terminal under tmux: the chart in colour on the alternate screen, redrawn
 # when the terminal is resized, four keys to the end, and the terminal given back as it
-# was after the end, the break (Ctrl+C), a runtime error, SIGTERM and SIGHUP; Esc as a key;
-# auto choosing the terminal when the display cannot be opened.
+# was after the end, the break (Ctrl+C), a runtime error, SIGTERM, SIGHUP and SIGQUIT; Esc
+# as a key; auto choosing the terminal when the display cannot be opened; a terminal that
+# cannot address the screen refused with its reason.
 set -euo pipefail
 varhist=$1
 faketime_library=$2
 source "$(dirname "$0")/common.sh"
-unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY
-# A display that cannot be opened: auto must fall back to the terminal.
-export DISPLAY=:none
+unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY DISPLAY
 
 socket="varhist-e2e-$$"
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 stop_tmux() { tmux_ kill-server 2>/dev/null || true; }
 trap 'stop_tmux; e2e_cleanup' EXIT
-tmux_ new-session -d -x 100 -y 30 "env PS1='$ ' bash --norc --noprofile"
+# No core file from SIGQUIT, wherever the system puts them.
+tmux_ new-session -d -x 100 -y 30 "ulimit -c 0; env PS1='$ ' bash --norc --noprofile"
 
 screen() { tmux_ capture-pane -p "$@"; }
 shows() { screen | grep -q -- "$1"; }
@@ -35,12 +35,14 @@ chart_starts_at() {
 
 run() {
   tmux_ send-keys "clear; $1 \"$varhist\"; echo EXIT=\$?" Enter
+  watch_program "shows EXIT=" "screen"
   wait_for 30 chart_shown
 }
 
 # Normal screen back, cursor shown, and the terminal modes the shell had.
 check_restored() {
   wait_for 30 shows "EXIT=$1"
+  unwatch_program
   [[ $(pane alternate_on) == 0 ]] || fail "still on the alternate screen after exit $1"
   [[ $(pane cursor_flag) == 1 ]] || fail "cursor still hidden after exit $1"
   local modes="-e -icanon -e -echo -e -isig -e -icrnl -e -ixon"
@@ -51,8 +53,9 @@ check_restored() {
 }
 
 # The chart at 100 x 30 (80 columns wide, 10 free on each side), resized to 60 x 20
-# (53 columns wide, 3 free on the left), then keys through all four charts.
-run ""
+# (53 columns wide, 3 free on the left), then keys through all four charts. A display that
+# cannot be opened: auto falls back to the terminal.
+run "DISPLAY=:none"
 wait_for 30 chart_starts_at 10
 screen -e >"$e2e_work/before"
 tmux_ resize-window -x 60 -y 20
@@ -74,8 +77,8 @@ wait_for 30 shows "EXIT=255"
 shows '^\^C$' || fail "no ^C line after the break: $(screen | grep -v '^$' | tail -3)"
 check_restored 255
 
-# SIGTERM and SIGHUP: the terminal given back, then the process dies of the signal.
-for signal in TERM HUP; do
+# SIGTERM, SIGHUP and SIGQUIT: the terminal given back, then the process dies of the signal.
+for signal in TERM HUP QUIT; do
   run ""
   kill -"$signal" "$(pgrep -P "$(pane pane_pid)")"
   check_restored $((128 + $(kill -l "$signal")))
@@ -101,4 +104,11 @@ for key in Escape Escape Escape Escape; do
   wait_for 30 screen_changed
 done
 check_restored 0
+
+# A terminal that cannot address the screen: no device, its reason, the graphics error.
+tmux_ send-keys "clear; TERM=dumb \"$varhist\"; echo EXIT=\$?" Enter
+wait_for 30 shows "EXIT=1"
+shows "^varhist: the terminal cannot be used: it cannot address the screen (TERM=dumb)$" ||
+  fail "no reason for a dumb terminal: $(screen | grep -v '^$' | tail -3)"
+shows "^BGI Error: Graphics not initialized (use InitGraph)$" || fail "no graphics error line"
 echo "terminal: all passed"
