@@ -228,10 +228,6 @@ std::unique_ptr<Device> NotOpened(const std::string& why) {
 }  // namespace
 
 std::unique_ptr<Device> OpenWindowDevice() {
-  if (!DisplayNamed()) {
-    runtime::Complain("the window cannot be opened: neither DISPLAY nor WAYLAND_DISPLAY is set");
-    return nullptr;
-  }
   bool x11 = std::getenv("DISPLAY") != nullptr;
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;

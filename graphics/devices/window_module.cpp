@@ -34,6 +34,10 @@ bool DisplayNamed() {
 }
 
 std::unique_ptr<Device> LoadWindowDevice() {
+  if (!DisplayNamed()) {
+    runtime::Complain("the window cannot be opened: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return nullptr;
+  }
   std::string path = ModulePath();
   void* module = nullptr;
   if (!path.empty()) {
