@@ -22,3 +22,9 @@ add_test(NAME fallback_reasons
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback_test.sh $<TARGET_FILE:varhist>)
 set_tests_properties(window_end_to_end terminal_end_to_end fallback_reasons
                      PROPERTIES TIMEOUT 300)
+
+# The programs configured on their own, installed into a prefix and run from there.
+add_test(NAME installed_programs
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/install_test.sh ${PROJECT_SOURCE_DIR}
+                 $<TARGET_FILE:reachtree>)
+set_tests_properties(installed_programs PROPERTIES TIMEOUT 900)

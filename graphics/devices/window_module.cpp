@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "runtime/float_faults.h"
@@ -13,13 +14,21 @@
 namespace graphics {
 namespace {
 
-// The module is found beside the program's own file, never through the environment.
+// The module is found from the program's own file, never through the environment or the
+// current folder, so that a build tree, an installed prefix and a package all work.
 std::string ModulePath() {
   char self[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) return {};
-  std::string path(self, static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/') + 1) + "varhist-window.so";
+  std::string folder(self, static_cast<size_t>(length));
+  folder.resize(folder.rfind('/'));
+  std::string_view way = MODULE_DIR_FROM_PROGRAM;
+  // Steps up taken here, so that a line that names the file shows a plain path.
+  while (way.substr(0, 3) == "../" && folder.rfind('/') != std::string::npos) {
+    folder.resize(folder.rfind('/'));
+    way.remove_prefix(3);
+  }
+  return folder + "/" + std::string(way) + "/varhist-window.so";
 }
 
 void ReportNotLoaded(const char* reason) {
