@@ -28,3 +28,7 @@ add_test(NAME installed_programs
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/install_test.sh ${PROJECT_SOURCE_DIR}
                  $<TARGET_FILE:reachtree>)
 set_tests_properties(installed_programs PROPERTIES TIMEOUT 900)
+
+add_test(NAME manual_pages
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/manual_pages_test.sh
+                 ${PROJECT_SOURCE_DIR}/docs/varhist.1 ${PROJECT_SOURCE_DIR}/docs/reachtree.1)

@@ -18,7 +18,8 @@ rm -rf "$build"
 
 modules=$(cd "$prefix" && find . -name 'varhist-window.so')
 [[ $modules == ./lib/*varhist/varhist-window.so ]] || fail "window module installed as '$modules'"
-for file in bin/reachtree bin/varhist share/doc/varhist/README.md; do
+for file in bin/reachtree bin/varhist share/doc/varhist/README.md share/man/man1/varhist.1 \
+  share/man/man1/reachtree.1; do
   [[ -f "$prefix/$file" ]] || fail "$file not installed"
 done
 
