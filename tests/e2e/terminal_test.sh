@@ -35,7 +35,7 @@ chart_starts_at() {
 
 run() {
   tmux_ send-keys "clear; $1 \"$varhist\"; echo EXIT=\$?" Enter
-  watch_program "shows EXIT=" "screen"
+  watch_program "shows ^EXIT=[0-9]" "screen"
   wait_for 30 chart_shown
 }
 
