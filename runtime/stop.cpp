@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "runtime/complaint.h"
 #include "runtime/output.h"
 #include "runtime/write_all.h"
 
@@ -58,7 +59,7 @@ SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 void AddStopHook(StopHook hook) {
   if (hook_count == MaxStopHooks) {
-    WriteAll(STDERR_FILENO, "runtime: no room for another stop hook\r\n");
+    Complain("no room for another stop hook");
     std::abort();
   }
   // The signals wait, and the hook is in place before the count shows it to a stop.
