@@ -23,11 +23,15 @@ add_test(NAME fallback_reasons
 set_tests_properties(window_end_to_end terminal_end_to_end fallback_reasons
                      PROPERTIES TIMEOUT 300)
 
-# The programs configured on their own, installed into a prefix and run from there.
+# The programs configured on their own, installed into a prefix, and packaged; both run
+# from where they were put.
 add_test(NAME installed_programs
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/install_test.sh ${PROJECT_SOURCE_DIR}
                  $<TARGET_FILE:reachtree>)
-set_tests_properties(installed_programs PROPERTIES TIMEOUT 900)
+add_test(NAME debian_package
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/package_test.sh ${PROJECT_SOURCE_DIR}
+                 $<TARGET_FILE:reachtree>)
+set_tests_properties(installed_programs debian_package PROPERTIES TIMEOUT 900)
 
 add_test(NAME manual_pages
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/manual_pages_test.sh

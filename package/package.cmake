@@ -1,0 +1,22 @@
+# The Debian package of both programs, made by CPack's DEB generator (scripts/package).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME varhist)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_CONTACT "varhist developers <varhist@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching programs: variate histograms and a reachability tree")
+set(CPACK_PACKAGE_DESCRIPTION "varhist draws histograms of 5000 samples each of four random
+distributions (uniform, exponential, Erlang of order 20, hyperexponential) as
+rows of coloured 3-D bars, in a window, in a terminal or as PNG files.
+
+reachtree prints the reachability tree of a small built-in Petri net.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window module is looked at by dpkg-shlibdeps too, so SDL is among the dependencies.
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/finish_package.cmake)
+set(CPACK_VARHIST_PACKAGE_DIR ${CMAKE_CURRENT_LIST_DIR})
+include(CPack)

@@ -1,0 +1,47 @@
+# Shared by the install and package tests: the programs under a root folder (a prefix or an
+# unpacked package) are all there and work from there.
+
+# check_installed ROOT REACHTREE: the files in place; the same report as the built
+# REACHTREE; the four charts; the window module found from the program under Xvfb; then,
+# the module removed, its path said and the fallback taken.
+check_installed() {
+  local root=$1 built_reachtree=$2 module file
+  module=$(cd "$root" && find . -name 'varhist-window.so')
+  [[ $module == ./lib/*varhist/varhist-window.so ]] || fail "window module installed as '$module'"
+  module="$root/${module#./}"
+  for file in bin/reachtree bin/varhist share/doc/varhist/README.md; do
+    [[ -f "$root/$file" ]] || fail "$file not installed"
+  done
+  [[ -n $(find "$root/share/man/man1" -name 'varhist.1*') &&
+     -n $(find "$root/share/man/man1" -name 'reachtree.1*') ]] || fail "manual pages missing"
+
+  cmp <("$root/bin/reachtree") <("$built_reachtree") || fail "installed report differs"
+
+  rm -rf "$e2e_work/charts"
+  mkdir "$e2e_work/charts"
+  VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$e2e_work/charts" "$root/bin/varhist" </dev/null
+  for chart in 1 2 3 4; do
+    [[ $(head -c 8 "$e2e_work/charts/chart-$chart.png" | od -An -tx1 | tr -d ' ') == \
+       89504e470d0a1a0a ]] || fail "chart-$chart.png is not a PNG"
+  done
+
+  start_xvfb
+  "$root/bin/varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
+  local pid=$!
+  e2e_pids+=("$pid")
+  watch_program "ended $pid" "cat -A $e2e_work/err"
+  local window
+  window=$(wait_for 30 xdotool search --onlyvisible --name '^varhist$')
+  xdotool key --window "$window" ctrl+c 2>/dev/null || true
+  await_exit "$pid" 30
+  [[ $exit_code == 255 && ! -s "$e2e_work/err" ]] ||
+    fail "installed window: exit code $exit_code, $(cat -A "$e2e_work/err")"
+
+  rm "$module"
+  local code=0
+  VARHIST_DEVICE=window "$root/bin/varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
+    code=$?
+  [[ $code == 1 ]] || fail "without the module: exit code $code, wanted 1"
+  grep -q -F "varhist: the window device cannot be loaded: $module: cannot open" \
+    "$e2e_work/err" || fail "without the module: $(cat -A "$e2e_work/err")"
+}
