@@ -119,7 +119,10 @@ class WindowDevice : public Device {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    SDL_Quit();
+    WindowClosed();
+    // No SDL_Quit: it puts Xlib's own error handler back before it closes the display, and
+    // an error still on its way would then end the program with Xlib's exit(1). The
+    // connection closes with the process, which ends right after.
   }
 
  private:

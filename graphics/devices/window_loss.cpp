@@ -15,6 +15,7 @@ namespace graphics {
 namespace {
 
 ::Window own_window = 0;
+Display* own_display = nullptr;
 volatile sig_atomic_t closing = 0;
 
 // Xlib exits when this returns; the stop never does.
@@ -46,11 +47,16 @@ void WatchWindowLoss(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   own_window = info.info.x11.window;
+  own_display = info.info.x11.display;
   // Set after SDL's start, which puts in a handler of its own that ends in Xlib's exit.
   XSetErrorHandler(OnProtocolError);
 }
 
 void WindowClosing() { closing = 1; }
+
+void WindowClosed() {
+  if (own_display != nullptr) XSync(own_display, False);
+}
 
 bool WaylandDisplayLost(SDL_Window* window) {
   SDL_SysWMinfo info;

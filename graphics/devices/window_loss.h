@@ -18,6 +18,9 @@ void WatchWindowLoss(SDL_Window* window);
 // that pass silently, and a connection lost meanwhile ends the run as the normal end does.
 void WindowClosing();
 
+// After the window is destroyed: the errors its closing caused arrive now, where they pass.
+void WindowClosed();
+
 // Whether a quit event from SDL stands for a lost Wayland connection.
 bool WaylandDisplayLost(SDL_Window* window);
 
