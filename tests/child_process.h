@@ -17,4 +17,8 @@ struct ChildResult {
 // its standard error is always a pipe.
 ChildResult RunInChild(const std::function<void()>& body, int stdout_fd = -1);
 
+// For a child that dies of a signal that dumps core (SIGQUIT, SIGABRT, SIGSEGV, ...): no
+// core file is left wherever the system puts them.
+void NoCoreFiles();
+
 }  // namespace testing_support

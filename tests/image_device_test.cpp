@@ -2,7 +2,6 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "graphics/devices/image.h"
 #include "graphics/framebuffer.h"
@@ -67,7 +66,7 @@ TEST(ImageDeviceDeathTest, FileInPlaceOfTheFolderFails) {
 }
 
 TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehind) {
-  // A folder named chart-1.png: the finished image cannot take its name.
+  // A non-empty folder named chart-1.png: the finished image cannot take its name.
   TemporaryFolder folder;
   std::filesystem::create_directory(folder / "chart-1.png");
   std::ofstream(folder / "chart-1.png/keep") << "x";
@@ -106,8 +105,7 @@ TEST(ImageDeviceTest, StopWhileAnImageIsWrittenLeavesNoFileBehind) {
   for (StopCase c : {StopCase{WriteThenTerminate, SIGTERM}, StopCase{WriteThenAbort, SIGABRT}}) {
     TemporaryFolder folder;
     auto result = testing_support::RunInChild([&] {
-      rlimit no_core{0, 0};
-      setrlimit(RLIMIT_CORE, &no_core);
+      testing_support::NoCoreFiles();
       runtime::StartProgram();
       auto device = graphics::OpenImageDevice(folder.Path(), c.write);
       device->Show(AllColours());

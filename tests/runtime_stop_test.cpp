@@ -4,8 +4,8 @@
 #include <csignal>
 #include <cstring>
 #include <regex>
-#include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "runtime/output.h"
 #include "runtime/start.h"
@@ -58,31 +58,30 @@ TEST(StopTest, HooksRunLatestFirstThenBufferedOutputThenMessage) {
   EXPECT_EQ(result.output, "[second][first]bufferedmessage\r\n");
 }
 
-TEST(StopTest, RemovedHookDoesNotRun) {
-  auto result = RunInChild([] {
-    runtime::AddStopHook(WriteHookMark);
-    runtime::AddStopHook(WriteSecondHookMark);
-    runtime::RemoveStopHook(WriteHookMark);
-    runtime::Stop(0);
-  });
-  EXPECT_EQ(result.output, "[second]");
-}
-
-TEST(StopTest, RemovingAMiddleHookKeepsTheOthersInOrder) {
-  auto result = RunInChild([] {
-    runtime::AddStopHook(WriteHookMark);
-    runtime::AddStopHook(WriteSecondHookMark);
-    runtime::AddStopHook(WriteThirdHookMark);
-    runtime::RemoveStopHook(WriteSecondHookMark);
-    runtime::Stop(0);
-  });
-  EXPECT_EQ(result.output, "[third][first]");
+TEST(StopTest, RemovedHookDoesNotRunAndTheOthersKeepTheirOrder) {
+  struct RemoveCase {
+    std::vector<runtime::StopHook> added;
+    runtime::StopHook removed;
+    const char* output;
+  };
+  const RemoveCase cases[] = {
+      {{WriteHookMark, WriteSecondHookMark}, WriteHookMark, "[second]"},
+      {{WriteHookMark, WriteSecondHookMark, WriteThirdHookMark}, WriteSecondHookMark,
+       "[third][first]"},
+  };
+  for (const RemoveCase& c : cases) {
+    auto result = RunInChild([&] {
+      for (runtime::StopHook hook : c.added) runtime::AddStopHook(hook);
+      runtime::RemoveStopHook(c.removed);
+      runtime::Stop(0);
+    });
+    EXPECT_EQ(result.output, c.output);
+  }
 }
 
 TEST(StopTest, HookOneTooManyAbortsWhereItIsAdded) {
   auto result = RunInChild([] {
-    rlimit no_core{0, 0};
-    setrlimit(RLIMIT_CORE, &no_core);
+    testing_support::NoCoreFiles();
     runtime::StartProgram();
     for (int i = 0; i < runtime::MaxStopHooks; ++i) runtime::AddStopHook(WriteHookMark);
     runtime::AddStopHook(WriteSecondHookMark);
@@ -141,8 +140,7 @@ TEST(StopTest, FatalSignalsRunHooksAndDieOfTheSignal) {
        {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGBUS}) {
     SCOPED_TRACE(strsignal(signal_number));
     auto result = RunInChild([signal_number] {
-      rlimit no_core{0, 0};  // the signals that dump core must not leave one here
-      setrlimit(RLIMIT_CORE, &no_core);
+      testing_support::NoCoreFiles();
       runtime::StartProgram();
       runtime::AddStopHook(WriteHookMark);
       raise(signal_number);

@@ -12,9 +12,9 @@ namespace graphics {
 // kept, nearest-neighbour, black bars beside it; on a screen too small for 640 x 480 the
 // window opens at the largest 4:3 size that fits. nullptr, after a line on standard error
 // that says why, when the display named does not answer within about two seconds, its
-// depth is under 15 bits or the window cannot be opened. Closing the window
-// ends the program as the break does: exit code 255, no message; a display or window
-// that goes away ends it so too, after a line on standard error.
+// depth is under 15 bits or the window cannot be opened. Closing the window ends the
+// program as the break does: exit code 255, no message; a display or window that goes
+// away ends it so too, after a line on standard error.
 // Depends on SDL2 with its X11 or Wayland video driver; renders in software.
 // Cannot: repaint while the program computes between charts (only while it waits for a key);
 // give the keypad's cursor keys with Num Lock off.

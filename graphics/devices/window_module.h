@@ -14,7 +14,8 @@ inline constexpr const char* WindowModuleEntry = "OpenWindowModule";
 // True when the environment names a display: DISPLAY or WAYLAND_DISPLAY is set.
 bool DisplayNamed();
 
-// The window device, from the module varhist-window.so beside the program. SDL and its
+// The window device, from the module varhist-window.so in the program's module folder
+// (found from the program's own file, never from the environment). SDL and its
 // audio and display libraries load with it, so a run on another device never pays their
 // memory and start-up. nullptr, after a line on standard error that says why, when no
 // display is named, the display or the window cannot be opened, or the module cannot be

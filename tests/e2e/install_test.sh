@@ -6,7 +6,6 @@ source_dir=$1
 built_reachtree=$2
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
-unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
 
 build="$e2e_work/build" prefix="$e2e_work/prefix with space"
 cmake -S "$source_dir" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=OFF \

@@ -1,5 +1,7 @@
 # Shared by the install and package tests: the programs under a root folder (a prefix or an
-# unpacked package) are all there and work from there.
+# unpacked package) are all there and work from there, whatever device the caller's
+# environment asks for.
+unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
 
 # check_installed ROOT REACHTREE: the files in place; the same report as the built
 # REACHTREE; the four charts; the window module found from the program under Xvfb; then,

@@ -6,7 +6,6 @@ source_dir=$1
 built_reachtree=$2
 source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
-unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
 
 package=$("$source_dir/scripts/package" | tail -n 1)
 [[ -f $package ]] || fail "scripts/package gave no package: '$package'"
