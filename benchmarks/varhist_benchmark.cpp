@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "graphics/device.h"
+#include "graphics/core/device.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
 #include "runtime/generator.h"
@@ -77,30 +77,38 @@ void DrawChart(benchmark::State& bench) {
 }
 BENCHMARK(DrawChart)->Unit(benchmark::kMicrosecond);
 
-// The real binary with the image device, in a fresh folder; peak resident memory of the
-// child from wait4, the largest of the iterations.
-void HeadlessRun(benchmark::State& bench) {
-  char name[] = "/tmp/varhist-benchmark-XXXXXX";
-  std::string folder = mkdtemp(name);
+// Runs the program to its end, the largest peak resident memory of its runs in the counter.
+void WholeProcess(benchmark::State& bench, const char* program) {
   long peak_kb = 0;
   for (auto _ : bench) {
     pid_t pid = fork();
     if (pid == 0) {
-      setenv("VARHIST_DEVICE", "image", 1);
-      setenv("VARHIST_IMAGE_DIR", folder.c_str(), 1);
-      execl(VARHIST_BINARY, "varhist", nullptr);
+      execl(program, program, nullptr);
       _exit(127);
     }
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bench.SkipWithError("varhist failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bench.SkipWithError("the run failed");
     peak_kb = std::max(peak_kb, usage.ru_maxrss);
   }
   bench.counters["peak_rss_kB"] = static_cast<double>(peak_kb);
+}
+
+// The real binary with the image device, in a fresh folder.
+void HeadlessRun(benchmark::State& bench) {
+  char name[] = "/tmp/varhist-benchmark-XXXXXX";
+  std::string folder = mkdtemp(name);
+  setenv("VARHIST_DEVICE", "image", 1);
+  setenv("VARHIST_IMAGE_DIR", folder.c_str(), 1);
+  WholeProcess(bench, VARHIST_BINARY);
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// What any C++ program costs to start and end, for comparison.
+void TrivialProgram(benchmark::State& bench) { WholeProcess(bench, TRIVIAL_PROGRAM); }
+BENCHMARK(TrivialProgram)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

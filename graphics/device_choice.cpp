@@ -1,67 +1,61 @@
-// Opens the screen device that the environment entry VARHIST_DEVICE names.
+// Opens the screen device that a program's settings choose.
 #include "graphics/device_choice.h"
 
 #include <cstdlib>
-#include <string>
-#include <string_view>
+#include <unistd.h>
 
-#include "graphics/devices/image.h"
-#include "graphics/devices/terminal.h"
-#include "graphics/devices/window_module.h"
+#include "graphics/devices/device_module.h"
+#include "graphics/devices/none.h"
 #include "runtime/complaint.h"
 
 namespace graphics {
 namespace {
 
-std::unique_ptr<Device> OpenNone() { return nullptr; }
+bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
 
-std::unique_ptr<Device> OpenImage() {
-  const char* folder = std::getenv("VARHIST_IMAGE_DIR");
-  return OpenImageDevice(folder != nullptr && *folder != '\0' ? folder : ".");
+bool DisplayNamed() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-// The window where a display is named, else the terminal where standard input and output
-// are one, else none. Only a device that was there and failed says why.
-std::unique_ptr<Device> OpenAuto() {
-  if (DisplayNamed()) {
-    if (std::unique_ptr<Device> window = LoadWindowDevice()) return window;
+std::unique_ptr<Device> OpenWindow(const DeviceSettings& settings) {
+  // Said here, so that a run without a display never loads the window's libraries.
+  if (!DisplayNamed()) {
+    runtime::Complain("the window cannot be opened: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return nullptr;
   }
-  if (OnTerminal()) return OpenTerminalDevice();
+  return OpenModuleDevice(settings.window_module, WindowModuleEntry, "window", settings.window);
+}
+
+std::unique_ptr<Device> OpenTerminal(const DeviceSettings& settings) {
+  return OpenModuleDevice(settings.terminal_module, TerminalModuleEntry, "terminal",
+                          settings.terminal);
+}
+
+// Only a device that was there and failed says why.
+std::unique_ptr<Device> OpenAuto(const DeviceSettings& settings) {
+  if (DisplayNamed()) {
+    if (std::unique_ptr<Device> window = OpenWindow(settings)) return window;
+  }
+  if (OnTerminal()) return OpenTerminal(settings);
   return nullptr;
 }
 
-struct Choice {
-  std::string_view name;
-  std::unique_ptr<Device> (*open)();
-};
-
-// The choice is made here, in one place, so that the programs never pick a device.
-constexpr Choice Choices[] = {
-    {"none", OpenNone},
-    {"image", OpenImage},
-    {"window", LoadWindowDevice},
-    {"terminal", OpenTerminalDevice},
-    {"auto", OpenAuto},
-};
-constexpr std::string_view DefaultChoice = "auto";
-
-void ReportUnknown(std::string_view name) {
-  std::string line = "VARHIST_DEVICE=" + runtime::Printable(name) +
-                     " is not known; accepted values:";
-  for (const Choice& choice : Choices) line += " " + std::string(choice.name);
-  runtime::Complain(line);
+std::unique_ptr<Device> OpenKind(const DeviceSettings& settings) {
+  switch (settings.kind) {
+    case DeviceKind::None: return nullptr;
+    case DeviceKind::Image: return OpenImageDevice(settings.image);
+    case DeviceKind::Window: return OpenWindow(settings);
+    case DeviceKind::Terminal: return OpenTerminal(settings);
+    case DeviceKind::Auto: return OpenAuto(settings);
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<Device> OpenChosenDevice() {
-  const char* entry = std::getenv("VARHIST_DEVICE");
-  std::string_view name = entry != nullptr && *entry != '\0' ? entry : DefaultChoice;
-  for (const Choice& choice : Choices) {
-    if (choice.name == name) return choice.open();
-  }
-  ReportUnknown(name);
-  return OpenNone();
+std::unique_ptr<Device> OpenDevice(const DeviceSettings& settings) {
+  std::unique_ptr<Device> device = OpenKind(settings);
+  return device ? std::move(device) : OpenNoDevice();
 }
 
 }  // namespace graphics

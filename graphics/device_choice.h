@@ -1,14 +1,32 @@
-// Opens the screen device that the environment entry VARHIST_DEVICE names.
+// Opens the screen device that a program's settings choose.
 #pragma once
 
 #include <memory>
+#include <string>
 
-#include "graphics/device.h"
+#include "graphics/core/device.h"
+#include "graphics/devices/image.h"
+#include "graphics/devices/terminal.h"
+#include "graphics/devices/window.h"
 
 namespace graphics {
 
-// The device for the graphics start, or nullptr when there is none (`none`), so that the
-// start fails. An unknown name is reported on standard error and counts as `none`.
-std::unique_ptr<Device> OpenChosenDevice();
+enum class DeviceKind { None, Image, Window, Terminal, Auto };
+
+// What a program wants of its devices. The window and terminal devices are modules, found
+// at the paths given.
+struct DeviceSettings {
+  DeviceKind kind = DeviceKind::Auto;
+  ImageSettings image;
+  WindowSettings window;
+  TerminalSettings terminal;
+  std::string window_module;
+  std::string terminal_module;
+};
+
+// The chosen device. Auto takes the window where a display is named, else the terminal
+// where standard input and output are one, else none. A device that cannot be opened has
+// said why on standard error, and none takes its place.
+std::unique_ptr<Device> OpenDevice(const DeviceSettings& settings);
 
 }  // namespace graphics

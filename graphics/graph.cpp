@@ -1,7 +1,8 @@
 // The drawing operations the programs call, over a framebuffer and a device.
 #include "graphics/graph.h"
 
-#include "graphics/palette.h"
+#include "graphics/core/palette.h"
+#include "graphics/devices/none.h"
 #include "runtime/stop.h"
 
 namespace graphics {
@@ -16,10 +17,13 @@ void GraphicsNotStarted() {
   runtime::Stop(GraphicsErrorExitCode, "BGI Error: Graphics not initialized (use InitGraph)\r\n");
 }
 
+Graph::Graph(DeviceOpener open_device)
+    : open_device_(std::move(open_device)), device_(OpenNoDevice()) {}
+
 void Graph::InitGraph(int16_t&, int16_t&, std::string_view) {
   device_ = open_device_();
-  if (!device_) return;
   ScreenSize size = device_->Size();
+  if (size.Empty()) return;
   frame_.emplace(size.width, size.height);
   drawing_colour_ = HighestColour;
   fill_colour_ = HighestColour;
@@ -64,8 +68,8 @@ void Graph::Rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom) 
 }
 
 void Graph::CloseGraph() {
-  if (device_) device_->Close();
-  device_.reset();
+  device_->Close();
+  device_ = OpenNoDevice();
   frame_.reset();
 }
 
@@ -74,7 +78,7 @@ void Graph::Clear() {
 }
 
 void Graph::ShowChanges() {
-  if (!device_ || !changed_) return;
+  if (!frame_ || !changed_) return;
   device_->Show(*frame_);
   changed_ = false;
 }

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "graphics/device.h"
-#include "graphics/framebuffer.h"
+#include "graphics/core/device.h"
+#include "graphics/core/framebuffer.h"
 
 namespace graphics {
 
@@ -20,9 +20,10 @@ using DeviceOpener = std::function<std::unique_ptr<Device>()>;
 // are 0 and every drawing operation stops the program with the graphics error line.
 class Graph {
  public:
-  explicit Graph(DeviceOpener open_device) : open_device_(std::move(open_device)) {}
+  // Until the start, and after the close, the device is the one without a screen.
+  explicit Graph(DeviceOpener open_device);
 
-  // Opens the device; without one graphics stay off. Selector 0 (detect) is the only
+  // Opens the device; where it has no screen, graphics stay off. Selector 0 (detect) is the only
   // one there is: the device is chosen by the graphics layer, and it loads no driver
   // files, so the mode variable and the driver path are not used.
   void InitGraph(int16_t& driver, int16_t& mode, std::string_view driver_path);
@@ -41,7 +42,7 @@ class Graph {
   void CloseGraph();
 
   // For the screen and keyboard facility.
-  Device* ActiveDevice() const { return device_.get(); }  // nullptr while graphics are off
+  Device& ActiveDevice() const { return *device_; }
   // Clears the screen to colour 0 while graphics run.
   void Clear();
   // Shows the frame on the device when drawing changed it since it was last shown.

@@ -21,8 +21,6 @@ class ScreenKeyboard {
   uint8_t ReadKey();
 
  private:
-  Device& Keys();
-
   Graph& graph_;
 };
 

@@ -1,63 +1,89 @@
-// The device choice: VARHIST_DEVICE names the device; unknown names count as none.
-#include <cstdio>
+// The device choice: the kind the settings name, and none, after the reason, where that
+// device cannot be had.
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <regex>
 
+#include "graphics/core/framebuffer.h"
 #include "graphics/device_choice.h"
-#include "graphics/framebuffer.h"
 #include "tests/temporary_folder.h"
 
 namespace {
 
-// What the choice wrote on standard error.
-std::string ErrorOutputOf(std::unique_ptr<graphics::Device>& device) {
-  std::FILE* capture = std::tmpfile();
-  int saved = dup(STDERR_FILENO);
-  dup2(fileno(capture), STDERR_FILENO);
-  device = graphics::OpenChosenDevice();
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  std::string text(4096, '\0');
-  std::rewind(capture);
-  text.resize(std::fread(text.data(), 1, text.size(), capture));
-  std::fclose(capture);
-  return text;
+struct Opened {
+  std::unique_ptr<graphics::Device> device;
+  std::string errors;
+};
+
+Opened Open(const graphics::DeviceSettings& settings) {
+  testing::internal::CaptureStderr();
+  Opened opened{graphics::OpenDevice(settings), {}};
+  opened.errors = testing::internal::GetCapturedStderr();
+  return opened;
 }
 
 class DeviceChoiceTest : public testing::Test {
  protected:
-  ~DeviceChoiceTest() override {
-    unsetenv("VARHIST_DEVICE");
-    unsetenv("VARHIST_IMAGE_DIR");
+  DeviceChoiceTest() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
   }
-  std::unique_ptr<graphics::Device> device;
 };
 
-TEST_F(DeviceChoiceTest, NoneGivesNoDevice) {
-  setenv("VARHIST_DEVICE", "none", 1);
-  EXPECT_EQ(ErrorOutputOf(device), "");
-  EXPECT_EQ(device, nullptr);
+TEST_F(DeviceChoiceTest, NoneIsADeviceWithoutAScreen) {
+  graphics::DeviceSettings settings;
+  settings.kind = graphics::DeviceKind::None;
+  Opened opened = Open(settings);
+  EXPECT_EQ(opened.errors, "");
+  ASSERT_NE(opened.device, nullptr);
+  EXPECT_TRUE(opened.device->Size().Empty());
+  EXPECT_FALSE(opened.device->KeyWaiting());
 }
 
-TEST_F(DeviceChoiceTest, ImageWritesIntoTheImageFolder) {
+TEST_F(DeviceChoiceTest, ImageWritesIntoTheFolderUnderTheStem) {
   testing_support::TemporaryFolder folder;
-  setenv("VARHIST_DEVICE", "image", 1);
-  setenv("VARHIST_IMAGE_DIR", folder.Path().c_str(), 1);
-  EXPECT_EQ(ErrorOutputOf(device), "");
-  ASSERT_NE(device, nullptr);
-  device->Show(graphics::Framebuffer(64, 48));
-  EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
+  graphics::DeviceSettings settings;
+  settings.kind = graphics::DeviceKind::Image;
+  settings.image = {folder.Path(), "frame"};
+  Opened opened = Open(settings);
+  EXPECT_EQ(opened.errors, "");
+  ASSERT_FALSE(opened.device->Size().Empty());
+  opened.device->Show(graphics::Framebuffer(64, 48));
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"frame-1.png"});
 }
 
-TEST_F(DeviceChoiceTest, UnknownNameIsReportedWithTheAcceptedOnesAndMeansNone) {
-  setenv("VARHIST_DEVICE", "printer", 1);
-  std::string message = ErrorOutputOf(device);
-  EXPECT_EQ(device, nullptr);
-  EXPECT_NE(message.find("printer"), std::string::npos) << message;
-  EXPECT_NE(message.find(" none"), std::string::npos) << message;
-  EXPECT_NE(message.find(" image"), std::string::npos) << message;
-  EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line";
+// Each device that cannot be had says why in one line, and none takes its place; a module
+// is looked for only at the path the settings give.
+TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
+  struct Case {
+    const char* name;
+    graphics::DeviceKind kind;
+    const char* display;
+    const char* errors;  // a pattern for the whole of standard error
+  } cases[] = {
+      {"window, no display", graphics::DeviceKind::Window, nullptr,
+       "graphics_tests: the window cannot be opened: neither DISPLAY nor "
+       "WAYLAND_DISPLAY is set\r\n"},
+      {"window, no module", graphics::DeviceKind::Window, ":99",
+       "graphics_tests: the window device cannot be loaded: "
+       "/nowhere/window\\.so: cannot open shared object file: No such file or directory\r\n"},
+      {"terminal, no module", graphics::DeviceKind::Terminal, nullptr,
+       "graphics_tests: the terminal device cannot be loaded: "
+       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.display != nullptr) setenv("DISPLAY", c.display, 1);
+    graphics::DeviceSettings settings;
+    settings.kind = c.kind;
+    settings.window_module = "/nowhere/window.so";
+    settings.terminal_module = "/nowhere/terminal.so";
+    Opened opened = Open(settings);
+    unsetenv("DISPLAY");
+    EXPECT_TRUE(std::regex_match(opened.errors, std::regex(c.errors))) << opened.errors;
+    ASSERT_NE(opened.device, nullptr);
+    EXPECT_TRUE(opened.device->Size().Empty());
+  }
 }
 
 }  // namespace

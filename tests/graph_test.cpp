@@ -1,6 +1,7 @@
 // The drawing operations: the state the start leaves, fills and outlines, showing, errors.
 #include <gtest/gtest.h>
 
+#include "graphics/devices/none.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
 #include "tests/scripted_device.h"
@@ -113,11 +114,13 @@ const char* const GraphicsErrorLine =
     "^BGI Error: Graphics not initialized \\(use InitGraph\\)\r\n$";
 
 TEST(GraphDeathTest, WithoutStartTheFirstFillStyleStopsWithTheErrorLine) {
-  graphics::Graph graph{[] { return nullptr; }};
+  graphics::Graph graph{graphics::OpenNoDevice};
+  graphics::ScreenKeyboard keyboard{graph};
   int16_t driver = 0, mode = 0;
-  graph.InitGraph(driver, mode, "");  // no device: the start fails
+  graph.InitGraph(driver, mode, "");  // a device without a screen: the start fails
   EXPECT_EQ(graph.GetMaxX(), 0);
   EXPECT_EQ(graph.GetMaxY(), 0);
+  EXPECT_FALSE(keyboard.KeyPressed());
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);

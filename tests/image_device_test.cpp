@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/devices/image.h"
-#include "graphics/framebuffer.h"
-#include "graphics/palette.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
 #include "runtime/start.h"
 #include "tests/child_process.h"
 #include "tests/png_reader.h"
@@ -26,7 +26,7 @@ graphics::Framebuffer AllColours() {
 
 TEST(ImageDeviceTest, EachShownFrameBecomesTheNextNumberedPngWithOneKey) {
   TemporaryFolder folder;
-  auto device = graphics::OpenImageDevice(folder.Path());
+  auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
   EXPECT_FALSE(device->KeyWaiting());
   graphics::Framebuffer frame = AllColours();
   for (int chart = 1; chart <= 2; ++chart) {
@@ -52,7 +52,7 @@ TEST(ImageDeviceTest, EachShownFrameBecomesTheNextNumberedPngWithOneKey) {
 TEST(ImageDeviceDeathTest, MissingFolderIsNamedOnStandardError) {
   TemporaryFolder folder;
   std::string missing = folder / "missing";
-  EXPECT_EXIT(graphics::OpenImageDevice(missing), testing::ExitedWithCode(1),
+  EXPECT_EXIT(graphics::OpenImageDevice({missing, "chart"}), testing::ExitedWithCode(1),
               "^graphics_tests: cannot write images into folder \"" + missing +
                   "\": No such file or directory\r\n$");
 }
@@ -60,7 +60,7 @@ TEST(ImageDeviceDeathTest, MissingFolderIsNamedOnStandardError) {
 TEST(ImageDeviceDeathTest, FileInPlaceOfTheFolderFails) {
   TemporaryFolder folder;
   std::ofstream(folder / "plain") << "x";
-  EXPECT_EXIT(graphics::OpenImageDevice(folder / "plain"), testing::ExitedWithCode(1),
+  EXPECT_EXIT(graphics::OpenImageDevice({folder / "plain", "chart"}), testing::ExitedWithCode(1),
               "^graphics_tests: cannot write images into folder \".*/plain\": Not a "
               "directory\r\n$");
 }
@@ -70,7 +70,7 @@ TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehin
   TemporaryFolder folder;
   std::filesystem::create_directory(folder / "chart-1.png");
   std::ofstream(folder / "chart-1.png/keep") << "x";
-  auto device = graphics::OpenImageDevice(folder.Path());
+  auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
   EXPECT_EXIT(device->Show(AllColours()), testing::ExitedWithCode(1),
               "^graphics_tests: cannot write image \"" + folder / "chart-1.png" +
                   "\": Is a directory\r\n$");
@@ -80,7 +80,7 @@ TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehin
 TEST(ImageDeviceDeathTest, FolderNameIsShownWithItsControlBytesEscaped) {
   TemporaryFolder folder;
   std::string missing = folder / "\x1b[2Jgone";
-  EXPECT_EXIT(graphics::OpenImageDevice(missing), testing::ExitedWithCode(1),
+  EXPECT_EXIT(graphics::OpenImageDevice({missing, "chart"}), testing::ExitedWithCode(1),
               "images into folder \".*/\\\\x1b\\[2Jgone\": No such file");
 }
 
@@ -107,7 +107,7 @@ TEST(ImageDeviceTest, StopWhileAnImageIsWrittenLeavesNoFileBehind) {
     auto result = testing_support::RunInChild([&] {
       testing_support::NoCoreFiles();
       runtime::StartProgram();
-      auto device = graphics::OpenImageDevice(folder.Path(), c.write);
+      auto device = graphics::OpenImageDevice({folder.Path(), "chart"}, c.write);
       device->Show(AllColours());
     });
     EXPECT_EQ(result.signal, c.signal);

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/device.h"
-#include "graphics/framebuffer.h"
+#include "graphics/core/device.h"
+#include "graphics/core/framebuffer.h"
 
 namespace testing_support {
 

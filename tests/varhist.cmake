@@ -1,11 +1,14 @@
 # varhist: the numbers, the phases, the chart in pixels, the key wait; the real binary.
 add_executable(varhist_tests
+  device_settings_test.cpp
   draw_chart_test.cpp
   varhist_numbers_test.cpp
   varhist_phases_test.cpp
   wait_key_test.cpp
 )
 target_link_libraries(varhist_tests PRIVATE varhist_core GTest::gtest_main)
+# Its module lookup test finds the modules that were built.
+add_dependencies(varhist_tests window_device terminal_device)
 gtest_discover_tests(varhist_tests)
 
 find_file(FAKETIME_LIBRARY libfaketime.so.1 PATH_SUFFIXES faketime

@@ -8,6 +8,7 @@
 #include "runtime/generator.h"
 #include "runtime/start.h"
 #include "runtime/stop.h"
+#include "varhist/device_settings.h"
 #include "varhist/run.h"
 
 int main() {
@@ -15,7 +16,8 @@ int main() {
   runtime::RequireCoprocessor();
   runtime::TrapFloatFaults();
 
-  graphics::Graph graph(graphics::OpenChosenDevice);
+  const graphics::DeviceSettings devices = varhist::DeviceSettingsFromEnvironment();
+  graphics::Graph graph([&devices] { return graphics::OpenDevice(devices); });
   graphics::ScreenKeyboard keyboard(graph);
   // Seeded once from the time of day; every draw of the run comes from this sequence.
   runtime::SystemClock clock;

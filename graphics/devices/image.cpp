@@ -14,8 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "graphics/framebuffer.h"
-#include "graphics/palette.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
+#include "graphics/core/pc_keys.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
@@ -23,7 +24,7 @@
 namespace graphics {
 namespace {
 
-constexpr uint8_t OfferedKey = 13;
+constexpr uint8_t OfferedKey = pc_keys::Enter;
 constexpr int ImageFailure = 1;
 
 [[noreturn]] void Fails(const char* what, const std::string& path, int error) {
@@ -56,9 +57,8 @@ void Publish(const std::string& name) {
 bool WritePng(const Framebuffer& frame, FILE* file) {
   png_color colours[ColourCount];
   for (int i = 0; i < ColourCount; ++i) {
-    colours[i] = {static_cast<png_byte>(DefaultPalette[i] >> 16),
-                  static_cast<png_byte>(DefaultPalette[i] >> 8),
-                  static_cast<png_byte>(DefaultPalette[i])};
+    Rgb colour = RgbOf(static_cast<uint8_t>(i));
+    colours[i] = {colour.red, colour.green, colour.blue};
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -77,7 +77,8 @@ namespace {
 
 class ImageDevice : public Device {
  public:
-  ImageDevice(std::string folder, ImageWriter write) : folder_(std::move(folder)), write_(write) {
+  ImageDevice(ImageSettings settings, ImageWriter write)
+      : folder_(std::move(settings.folder)), stem_(std::move(settings.stem)), write_(write) {
     file_mask_ = umask(0);
     umask(file_mask_);
     runtime::AddStopHook(RemovePending);
@@ -86,9 +87,10 @@ class ImageDevice : public Device {
 
   void Show(const Framebuffer& frame) override {
     ++shown_;
-    std::string name = folder_ + "/chart-" + std::to_string(shown_) + ".png";
-    // Written under a temporary name and renamed, so no half-written chart is ever seen.
-    std::string temporary = folder_ + "/.chart-" + std::to_string(shown_) + ".png.XXXXXX";
+    std::string base = stem_ + "-" + std::to_string(shown_) + ".png";
+    std::string name = folder_ + "/" + base;
+    // Written under a temporary name and renamed, so no half-written image is ever seen.
+    std::string temporary = folder_ + "/." + base + ".XXXXXX";
     if (temporary.size() >= sizeof pending) FolderFails(folder_, ENAMETOOLONG);
     int fd;
     {
@@ -131,6 +133,7 @@ class ImageDevice : public Device {
 
  private:
   std::string folder_;
+  std::string stem_;
   ImageWriter write_;
   int shown_ = 0;
   bool key_waiting_ = false;
@@ -139,12 +142,13 @@ class ImageDevice : public Device {
 
 }  // namespace
 
-std::unique_ptr<Device> OpenImageDevice(const std::string& folder, ImageWriter write) {
+std::unique_ptr<Device> OpenImageDevice(const ImageSettings& settings, ImageWriter write) {
+  const std::string& folder = settings.folder;
   struct stat status {};
   if (stat(folder.c_str(), &status) != 0) FolderFails(folder, errno);
   if (!S_ISDIR(status.st_mode)) FolderFails(folder, ENOTDIR);
   if (access(folder.c_str(), W_OK | X_OK) != 0) FolderFails(folder, errno);
-  return std::make_unique<ImageDevice>(folder, write);
+  return std::make_unique<ImageDevice>(settings, write);
 }
 
 }  // namespace graphics

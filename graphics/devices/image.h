@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/device.h"
+#include "graphics/core/device.h"
 
 namespace graphics {
 
@@ -15,10 +15,15 @@ using ImageWriter = bool (*)(const Framebuffer& frame, FILE* file);
 // The frame as a 4-bit indexed PNG with the default palette.
 bool WritePng(const Framebuffer& frame, FILE* file);
 
-// Writes chart-1.png, chart-2.png, ... into `folder`. A folder that does not exist or
-// cannot be written, or a chart file that cannot be written, stops the program with exit
-// code 1 and a line on standard error that names the folder or the file.
-std::unique_ptr<Device> OpenImageDevice(const std::string& folder,
+struct ImageSettings {
+  std::string folder = ".";
+  std::string stem = "image";  // the frames are written as <stem>-1.png, <stem>-2.png, ...
+};
+
+// Writes each shown frame into the folder. A folder that does not exist or cannot be
+// written, or an image file that cannot be written, stops the program with exit code 1 and
+// a line on standard error that names the folder or the file.
+std::unique_ptr<Device> OpenImageDevice(const ImageSettings& settings,
                                         ImageWriter write = WritePng);
 
 }  // namespace graphics

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,8 +22,8 @@
 
 #include "graphics/devices/key_queue.h"
 #include "graphics/devices/terminal_keys.h"
-#include "graphics/framebuffer.h"
-#include "graphics/palette.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
@@ -66,17 +68,14 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
-// VARHIST_TERMINAL first; inside tmux symbols (chafa 1.12 cannot pass images through it);
-// otherwise what the terminal database knows of the terminal.
-Drawing ChooseDrawing(ChafaTermInfo* info) {
-  const char* entry = std::getenv("VARHIST_TERMINAL");
-  std::string_view asked = entry != nullptr ? entry : "";
-  if (asked == "symbols") return Drawing::Symbols;
-  if (asked == "sixel") return Drawing::Sixel;
-  if (asked == "kitty") return Drawing::Kitty;
-  if (!asked.empty()) {
-    runtime::Complain("VARHIST_TERMINAL=" + runtime::Printable(asked) +
-                      " is not known; accepted values: symbols sixel kitty");
+// The drawing asked for first; inside tmux symbols (chafa 1.12 cannot pass images through
+// it); otherwise what the terminal database knows of the terminal.
+Drawing ChooseDrawing(TerminalDrawing asked, ChafaTermInfo* info) {
+  switch (asked) {
+    case TerminalDrawing::Symbols: return Drawing::Symbols;
+    case TerminalDrawing::Sixel: return Drawing::Sixel;
+    case TerminalDrawing::Kitty: return Drawing::Kitty;
+    case TerminalDrawing::Guess: break;
   }
   if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
@@ -89,7 +88,7 @@ Drawing ChooseDrawing(ChafaTermInfo* info) {
   return Drawing::Symbols;
 }
 
-// A pixel mode asked for by VARHIST_TERMINAL needs its sequences even where the database does
+// A pixel drawing asked for in the settings needs its sequences even where the database does
 // not give them to this terminal; they come from a terminal known to have them.
 void SupplyImageSequences(ChafaTermInfo* info, Drawing drawing) {
   if (drawing == Drawing::Symbols) return;
@@ -292,10 +291,10 @@ class TerminalDevice : public Device {
     for (int y = 0; y < height && y / scale < frame.Height(); ++y) {
       uint8_t* out = &rgba[static_cast<size_t>(y) * width * 4];
       for (int x = 0; x < width && x / scale < frame.Width(); ++x, out += 4) {
-        uint32_t colour = DefaultPalette[frame.At(x / scale, y / scale) & (ColourCount - 1)];
-        out[0] = static_cast<uint8_t>(colour >> 16);
-        out[1] = static_cast<uint8_t>(colour >> 8);
-        out[2] = static_cast<uint8_t>(colour);
+        Rgb colour = RgbOf(frame.At(x / scale, y / scale));
+        out[0] = colour.red;
+        out[1] = colour.green;
+        out[2] = colour.blue;
         out[3] = 0xFF;
       }
     }
@@ -318,11 +317,7 @@ std::unique_ptr<Device> Unusable(std::string_view why) {
   return nullptr;
 }
 
-}  // namespace
-
-bool OnTerminal() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
-
-std::unique_ptr<Device> OpenTerminalDevice() {
+std::unique_ptr<Device> OpenTerminalDevice(const TerminalSettings& settings) {
   if (!isatty(STDIN_FILENO)) return Unusable("standard input is not a terminal");
   if (!isatty(STDOUT_FILENO)) return Unusable("standard output is not a terminal");
   // A terminal without cursor addressing would show the chart as a stream of sequences.
@@ -344,7 +339,7 @@ std::unique_ptr<Device> OpenTerminalDevice() {
   {
     runtime::FloatTrapsOff traps_off;
     info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    drawing = ChooseDrawing(info);
+    drawing = ChooseDrawing(settings.drawing, info);
     SupplyImageSequences(info, drawing);
     colours = ChooseColours(info);
   }
@@ -367,4 +362,12 @@ std::unique_ptr<Device> OpenTerminalDevice() {
   return std::make_unique<TerminalDevice>(drawing, colours, info);
 }
 
+}  // namespace
 }  // namespace graphics
+
+extern "C" graphics::Device* OpenTerminalModule(const graphics::TerminalSettings& settings) {
+  // The name and type the loader looks for.
+  static_assert(std::string_view("OpenTerminalModule") == graphics::TerminalModuleEntry);
+  static_assert(std::is_same_v<decltype(&OpenTerminalModule), graphics::TerminalModuleOpener>);
+  return graphics::OpenTerminalDevice(settings).release();
+}

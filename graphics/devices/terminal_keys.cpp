@@ -1,17 +1,15 @@
 // Turns the bytes a terminal sends for key presses into PC key codes.
 #include "graphics/devices/terminal_keys.h"
 
+#include "graphics/core/pc_keys.h"
+
 namespace graphics {
 namespace {
 
-constexpr uint8_t Escape = 27;
-constexpr uint8_t Delete = 127;
-constexpr uint8_t Backspace = 8;
+using namespace pc_keys;
 
-// PC scan codes of the keys that arrive as escape sequences.
-constexpr uint8_t F1 = 59, F11 = 133, F12 = 134, ShiftTab = 15;
-constexpr uint8_t Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
-                  PageDown = 81, Insert = 82, Del = 83;
+// What the terminal's Backspace key sends.
+constexpr uint8_t DeleteCharacter = 127;
 
 void TwoCodes(uint8_t scan, std::vector<uint8_t>& codes) {
   codes.push_back(0);
@@ -40,7 +38,7 @@ uint8_t ScanOfTildeNumber(int n) {
   switch (n) {
     case 1: case 7: return Home;
     case 2: return Insert;
-    case 3: return Del;
+    case 3: return Delete;
     case 4: case 8: return End;
     case 5: return PageUp;
     case 6: return PageDown;
@@ -93,7 +91,7 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<uint8_t>& codes) {
         if (state_ == State::Csi) {
           FinishCsi(byte, codes);
         } else if (byte == 'M') {
-          codes.push_back(13);  // Enter on the keypad in application mode
+          codes.push_back(Enter);  // Enter on the keypad in application mode
         } else if (uint8_t scan = ScanOfLetter(byte)) {
           TwoCodes(scan, codes);
         }
@@ -108,7 +106,7 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<uint8_t>& codes) {
   if (byte == Escape) {
     state_ = State::Escape;
   } else {
-    codes.push_back(byte == Delete ? Backspace : byte);
+    codes.push_back(byte == DeleteCharacter ? Backspace : byte);
   }
 }
 

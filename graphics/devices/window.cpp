@@ -2,17 +2,19 @@
 #include "graphics/devices/window.h"
 #include "graphics/devices/key_queue.h"
 #include "graphics/devices/window_loss.h"
-#include "graphics/devices/window_module.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <SDL.h>
 
-#include "graphics/framebuffer.h"
-#include "graphics/palette.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
+#include "graphics/core/pc_keys.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
@@ -31,20 +33,21 @@ constexpr int LeastDepth = 15;
 
 // PC scan codes of the keys that give two codes, 0 and the scan code.
 uint8_t ScanCode(SDL_Keycode key) {
-  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(59 + (key - SDLK_F1));
+  using namespace pc_keys;
+  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(F1 + (key - SDLK_F1));
   switch (key) {
-    case SDLK_F11: return 133;
-    case SDLK_F12: return 134;
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_F11: return F11;
+    case SDLK_F12: return F12;
+    case SDLK_HOME: return Home;
+    case SDLK_UP: return Up;
+    case SDLK_PAGEUP: return PageUp;
+    case SDLK_LEFT: return Left;
+    case SDLK_RIGHT: return Right;
+    case SDLK_END: return End;
+    case SDLK_DOWN: return Down;
+    case SDLK_PAGEDOWN: return PageDown;
+    case SDLK_INSERT: return Insert;
+    case SDLK_DELETE: return Delete;
     default: return 0;
   }
 }
@@ -54,10 +57,10 @@ uint8_t ScanCode(SDL_Keycode key) {
 // modifier alone).
 int ControlCode(const SDL_Keysym& key) {
   switch (key.sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return pc_keys::Enter;
+    case SDLK_ESCAPE: return pc_keys::Escape;
+    case SDLK_BACKSPACE: return pc_keys::Backspace;
+    case SDLK_TAB: return pc_keys::Tab;
     default: break;
   }
   if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
@@ -86,7 +89,8 @@ class WindowDevice : public Device {
       for (int y = 0; y < frame.Height(); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
         for (int x = 0; x < frame.Width(); ++x) {
-          row[x] = 0xFF000000u | DefaultPalette[frame.At(x, y) & (ColourCount - 1)];
+          Rgb colour = RgbOf(frame.At(x, y));
+          row[x] = 0xFF000000u | colour.red << 16 | colour.green << 8 | colour.blue;
         }
       }
       SDL_UnlockTexture(texture_);
@@ -228,9 +232,7 @@ std::unique_ptr<Device> NotOpened(const std::string& why) {
   return nullptr;
 }
 
-}  // namespace
-
-std::unique_ptr<Device> OpenWindowDevice() {
+std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
   bool x11 = std::getenv("DISPLAY") != nullptr;
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
@@ -253,7 +255,7 @@ std::unique_ptr<Device> OpenWindowDevice() {
                      SDL_GetPixelFormatName(mode.format) + "); at least 15 bits a pixel are needed");
   }
   SDL_Rect place = WindowPlace(size);
-  SDL_Window* window = SDL_CreateWindow("varhist", place.x, place.y, place.w, place.h,
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
@@ -271,9 +273,12 @@ std::unique_ptr<Device> OpenWindowDevice() {
   return std::make_unique<WindowDevice>(window, renderer, texture);
 }
 
+}  // namespace
 }  // namespace graphics
 
-extern "C" graphics::Device* OpenWindowModule() {
+extern "C" graphics::Device* OpenWindowModule(const graphics::WindowSettings& settings) {
+  // The name and type the loader looks for.
   static_assert(std::string_view("OpenWindowModule") == graphics::WindowModuleEntry);
-  return graphics::OpenWindowDevice().release();
+  static_assert(std::is_same_v<decltype(&OpenWindowModule), graphics::WindowModuleOpener>);
+  return graphics::OpenWindowDevice(settings).release();
 }

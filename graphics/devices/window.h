@@ -1,13 +1,22 @@
 // Window device: an SDL window that shows the screen scaled, and its key presses.
 #pragma once
 
-#include <memory>
+#include <string>
 
-#include "graphics/device.h"
+#include "graphics/core/device.h"
 
 namespace graphics {
 
-// A resizable 640 x 480 window titled "varhist", created with its renderer here, so that
+struct WindowSettings {
+  std::string title;
+};
+
+// The device lives in a module of its own, so that SDL and its display libraries load only
+// with it; the module's one entry, extern "C", has this name and type.
+inline constexpr const char* WindowModuleEntry = "OpenWindowModule";
+using WindowModuleOpener = Device* (*)(const WindowSettings&);
+
+// The entry opens a resizable 640 x 480 window with the title, and its renderer, so that
 // the first chart needs no start-up work. The chart is scaled to the window with its shape
 // kept, nearest-neighbour, black bars beside it; on a screen too small for 640 x 480 the
 // window opens at the largest 4:3 size that fits. nullptr, after a line on standard error
@@ -18,6 +27,5 @@ namespace graphics {
 // Depends on SDL2 with its X11 or Wayland video driver; renders in software.
 // Cannot: repaint while the program computes between charts (only while it waits for a key);
 // give the keypad's cursor keys with Num Lock off.
-std::unique_ptr<Device> OpenWindowDevice();
 
 }  // namespace graphics

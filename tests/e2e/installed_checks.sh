@@ -4,13 +4,15 @@
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
 
 # check_installed ROOT REACHTREE: the files in place; the same report as the built
-# REACHTREE; the four charts; the window module found from the program under Xvfb; then,
-# the module removed, its path said and the fallback taken.
+# REACHTREE; the four charts, with no display or terminal library loaded; the window module
+# found from the program under Xvfb; then, the modules removed, their paths said and the
+# fallback taken.
 check_installed() {
-  local root=$1 built_reachtree=$2 module file
-  module=$(cd "$root" && find . -name 'varhist-window.so')
-  [[ $module == ./lib/*varhist/varhist-window.so ]] || fail "window module installed as '$module'"
-  module="$root/${module#./}"
+  local root=$1 built_reachtree=$2 folder file
+  folder=$(cd "$root" && find . -name 'varhist-window.so' -printf '%h')
+  [[ $folder == ./lib/*varhist && -f "$root/$folder/varhist-terminal.so" ]] ||
+    fail "modules installed in '$folder'"
+  folder="$root/${folder#./}"
   for file in bin/reachtree bin/varhist share/doc/varhist/README.md; do
     [[ -f "$root/$file" ]] || fail "$file not installed"
   done
@@ -21,7 +23,11 @@ check_installed() {
 
   rm -rf "$e2e_work/charts"
   mkdir "$e2e_work/charts"
-  VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$e2e_work/charts" "$root/bin/varhist" </dev/null
+  LD_DEBUG=files LD_DEBUG_OUTPUT="$e2e_work/loaded" VARHIST_DEVICE=image \
+    VARHIST_IMAGE_DIR="$e2e_work/charts" "$root/bin/varhist" </dev/null
+  grep -q 'file=libpng' "$e2e_work"/loaded.* || fail "no list of the libraries loaded"
+  ! grep -h -o -E 'file=[^ ]*(SDL|chafa|glib|X11|wayland)[^ ]*' "$e2e_work"/loaded.* ||
+    fail "the headless run loaded the libraries above"
   for chart in 1 2 3 4; do
     [[ $(head -c 8 "$e2e_work/charts/chart-$chart.png" | od -An -tx1 | tr -d ' ') == \
        89504e470d0a1a0a ]] || fail "chart-$chart.png is not a PNG"
@@ -39,11 +45,14 @@ check_installed() {
   [[ $exit_code == 255 && ! -s "$e2e_work/err" ]] ||
     fail "installed window: exit code $exit_code, $(cat -A "$e2e_work/err")"
 
-  rm "$module"
-  local code=0
-  VARHIST_DEVICE=window "$root/bin/varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
-    code=$?
-  [[ $code == 1 ]] || fail "without the module: exit code $code, wanted 1"
-  grep -q -F "varhist: the window device cannot be loaded: $module: cannot open" \
-    "$e2e_work/err" || fail "without the module: $(cat -A "$e2e_work/err")"
+  local device code
+  for device in window terminal; do
+    rm "$folder/varhist-$device.so"
+    code=0
+    VARHIST_DEVICE=$device "$root/bin/varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
+      code=$?
+    [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
+    grep -q -F "varhist: the $device device cannot be loaded: $folder/varhist-$device.so: cannot open" \
+      "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
+  done
 }

@@ -1,5 +1,5 @@
 // The screen's pixels as colour numbers, with clipped drawing verbs.
-#include "graphics/framebuffer.h"
+#include "graphics/core/framebuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,10 +7,12 @@ namespace graphics {
 
 class Framebuffer;
 
-// The pixels of the screen the graphics start makes for a device.
+// The pixels of the screen the graphics start makes for a device; an empty one means the
+// device has no screen, and the start fails.
 struct ScreenSize {
   int width = 640;
   int height = 480;
+  bool Empty() const { return width <= 0 || height <= 0; }
 };
 
 class Device {
@@ -23,7 +25,8 @@ class Device {
   // True while a key code waits. May block briefly on the device's event source, so that
   // a program polling it in a loop does not spin a core.
   virtual bool KeyWaiting() = 0;
-  // Takes one waiting key code; a two-code key gives 0, then its scan code.
+  // Takes one key code, waiting for one if none waits; a two-code key gives 0, then its
+  // scan code.
   virtual uint8_t ReadKey() = 0;
   // Gives the screen and the terminal back as they were; called once, at the end.
   virtual void Close() = 0;

@@ -1,0 +1,27 @@
+// Opens a device that lives in a module file of its own, loaded only when it is chosen.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "graphics/core/device.h"
+
+namespace graphics {
+
+// The module's entry of that name, or nullptr after a line on standard error that names
+// the device and says why (the file and its fault, as the loader tells them).
+void* ModuleEntry(const std::string& path, const char* entry, std::string_view device);
+
+// The device from the module's entry, which takes the device's settings and gives the
+// device or nullptr; nullptr too when the module cannot be loaded.
+template <typename Settings>
+std::unique_ptr<Device> OpenModuleDevice(const std::string& path, const char* entry,
+                                         std::string_view device, const Settings& settings) {
+  void* found = ModuleEntry(path, entry, device);
+  if (found == nullptr) return nullptr;
+  auto open = reinterpret_cast<Device* (*)(const Settings&)>(found);
+  return std::unique_ptr<Device>(open(settings));
+}
+
+}  // namespace graphics

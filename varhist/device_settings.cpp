@@ -1,0 +1,89 @@
+// What varhist wants of its devices, from its environment entries and its own file.
+#include "varhist/device_settings.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "runtime/complaint.h"
+
+namespace varhist {
+namespace {
+
+template <typename Value>
+struct Name {
+  std::string_view name;
+  Value value;
+};
+
+constexpr Name<graphics::DeviceKind> Devices[] = {
+    {"none", graphics::DeviceKind::None},         {"image", graphics::DeviceKind::Image},
+    {"window", graphics::DeviceKind::Window},     {"terminal", graphics::DeviceKind::Terminal},
+    {"auto", graphics::DeviceKind::Auto},
+};
+
+constexpr Name<graphics::TerminalDrawing> Drawings[] = {
+    {"symbols", graphics::TerminalDrawing::Symbols},
+    {"sixel", graphics::TerminalDrawing::Sixel},
+    {"kitty", graphics::TerminalDrawing::Kitty},
+};
+
+std::string_view Entry(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The value the entry names: `unset` where it is unset or empty, `unknown` after a line
+// that gives the accepted names where it names none of them.
+template <typename Value, size_t N>
+Value Chosen(const char* entry, const Name<Value> (&names)[N], Value unset, Value unknown) {
+  std::string_view asked = Entry(entry);
+  if (asked.empty()) return unset;
+  for (const Name<Value>& name : names) {
+    if (name.name == asked) return name.value;
+  }
+  std::string line = std::string(entry) + "=" + runtime::Printable(asked) +
+                     " is not known; accepted values:";
+  for (const Name<Value>& name : names) line += " " + std::string(name.name);
+  runtime::Complain(line);
+  return unknown;
+}
+
+// The module folder: the same way from the program's folder in the build tree as in an
+// installed one. Steps up are taken here, so that a line that names a module shows a
+// plain path.
+std::string ModuleFolder() {
+  char self[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return {};
+  std::string folder(self, static_cast<size_t>(length));
+  folder.resize(folder.rfind('/'));
+  std::string_view way = MODULE_DIR_FROM_PROGRAM;
+  while (way.substr(0, 3) == "../" && folder.rfind('/') != std::string::npos) {
+    folder.resize(folder.rfind('/'));
+    way.remove_prefix(3);
+  }
+  return folder + "/" + std::string(way);
+}
+
+}  // namespace
+
+graphics::DeviceSettings DeviceSettingsFromEnvironment() {
+  graphics::DeviceSettings settings;
+  settings.kind = Chosen("VARHIST_DEVICE", Devices, graphics::DeviceKind::Auto,
+                         graphics::DeviceKind::None);
+  std::string_view folder = Entry("VARHIST_IMAGE_DIR");
+  settings.image = {folder.empty() ? "." : std::string(folder), "chart"};
+  settings.window.title = "varhist";
+  settings.terminal.drawing = Chosen("VARHIST_TERMINAL", Drawings,
+                                     graphics::TerminalDrawing::Guess,
+                                     graphics::TerminalDrawing::Guess);
+  std::string modules = ModuleFolder();
+  settings.window_module = modules + "/" + WINDOW_MODULE_FILE;
+  settings.terminal_module = modules + "/" + TERMINAL_MODULE_FILE;
+  return settings;
+}
+
+}  // namespace varhist
