@@ -43,6 +43,7 @@ sigset_t HeldSignals() {
   sigemptyset(&held);
   sigaddset(&held, SIGINT);
   sigaddset(&held, SIGWINCH);
+  sigaddset(&held, SIGTSTP);
   // A fault that is held when it happens kills the process at once, hooks or not.
   for (int signal_number : FatalSignals) {
     if (signal_number != SIGSEGV && signal_number != SIGBUS) sigaddset(&held, signal_number);

@@ -37,7 +37,8 @@ inline constexpr int FatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUS
                                        SIGUSR2, SIGALRM, SIGSEGV, SIGBUS};
 
 // The signals that wait while the stop hooks run or change: the break, the fatal signals
-// that can wait (a fault cannot), and the resize, whose redraw must not meet a restore.
+// that can wait (a fault cannot), and the resize and the terminal stop, whose redraw and
+// restore must not meet a stop's restore.
 sigset_t HeldSignals();
 
 // Holds the held signals for a scope, in which a stop by a signal cannot come between

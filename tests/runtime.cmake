@@ -1,3 +1,4 @@
+find_package(Threads REQUIRED)
 add_library(child_process STATIC child_process.cpp)
 target_include_directories(child_process PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -7,8 +8,9 @@ add_executable(runtime_tests
   runtime_numbers_test.cpp
   runtime_output_test.cpp
   runtime_stop_test.cpp
+  runtime_write_all_test.cpp
 )
-target_link_libraries(runtime_tests PRIVATE runtime child_process GTest::gtest_main)
+target_link_libraries(runtime_tests PRIVATE runtime child_process GTest::gtest_main Threads::Threads)
 
 add_executable(overflow_site overflow_site.cpp)
 target_link_libraries(overflow_site PRIVATE runtime)
