@@ -19,6 +19,14 @@ class KeyQueue {
     return !found_nothing_;
   }
 
+  // The next code, gathered as by Waiting until there is one.
+  template <typename Gather>
+  uint8_t Read(Gather gather) {
+    while (!Waiting(gather)) {
+    }
+    return Take();
+  }
+
   // The next code; only after Waiting has said there is one.
   uint8_t Take() {
     uint8_t code = codes_[next_++];

@@ -193,28 +193,11 @@ class TerminalDevice : public Device {
   }
 
   bool KeyWaiting() override {
-    return keys_.Waiting([this](bool may_sleep) {
-      int wait = decoder_.Pending() ? EscapeWaitMs : may_sleep ? IdleWaitMs : 0;
-      pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
-      int ready = poll(sources, 2, wait);
-      if (ready > 0 && (sources[1].revents & POLLIN) != 0) {
-        char drained[64];
-        while (read(resize_pipe[0], drained, sizeof drained) > 0) {
-        }
-        Draw();
-      }
-      if (ready > 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-        TakeInput();
-      } else if (ready == 0 && decoder_.Pending()) {
-        decoder_.Flush(keys_.Codes());
-      }
-    });
+    return keys_.Waiting([this](bool may_sleep) { GatherInput(may_sleep); });
   }
 
   uint8_t ReadKey() override {
-    while (!KeyWaiting()) {
-    }
-    return keys_.Take();
+    return keys_.Read([this](bool may_sleep) { GatherInput(may_sleep); });
   }
 
   void Close() override {
@@ -224,6 +207,25 @@ class TerminalDevice : public Device {
   }
 
  private:
+  // Takes the keys, and draws anew after a resize; sleeps on the terminal for a while when
+  // allowed to, and waits for the rest of a begun sequence.
+  void GatherInput(bool may_sleep) {
+    int wait = decoder_.Pending() ? EscapeWaitMs : may_sleep ? IdleWaitMs : 0;
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    int ready = poll(sources, 2, wait);
+    if (ready > 0 && (sources[1].revents & POLLIN) != 0) {
+      char drained[64];
+      while (read(resize_pipe[0], drained, sizeof drained) > 0) {
+      }
+      Draw();
+    }
+    if (ready > 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      TakeInput();
+    } else if (ready == 0 && decoder_.Pending()) {
+      decoder_.Flush(keys_.Codes());
+    }
+  }
+
   void TakeInput() {
     unsigned char bytes[256];
     ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);

@@ -54,60 +54,67 @@ uint8_t ScanOfTildeNumber(int n) {
 
 void KeyDecoder::Feed(uint8_t byte, std::vector<uint8_t>& codes) {
   switch (state_) {
-    case State::Ground:
-      break;
-    case State::Escape:
-      if (byte == '[' || byte == 'O') {
-        state_ = byte == '[' ? State::Csi : State::Ss3;
-        parameter_length_ = 0;
-        overlong_ = false;
-        return;
-      }
-      // Esc and then a key the terminal did not join to it (Alt+key, or Esc typed twice).
-      codes.push_back(Escape);
-      state_ = State::Ground;
-      break;
+    case State::Ground: return FeedGround(byte, codes);
+    case State::Escape: return FeedEscape(byte, codes);
     case State::Csi:
-    case State::Ss3: {
-      bool final = byte >= 0x40 && byte <= 0x7E;
-      if (state_ == State::Csi && parameter_length_ == 1 && parameters_[0] == '[') {
-        // The Linux console sends F1-F5 as "ESC [ [ A" to "ESC [ [ E".
-        if (byte >= 'A' && byte <= 'E') TwoCodes(static_cast<uint8_t>(F1 + byte - 'A'), codes);
-        if (final) {
-          state_ = State::Ground;
-          return;
-        }
-      } else if (state_ == State::Csi && parameter_length_ == 0 && byte == '[') {
-        parameters_[parameter_length_++] = '[';
-        return;
-      } else if (byte >= 0x20 && byte <= 0x3F) {
-        if (parameter_length_ < MaxParameters) {
-          parameters_[parameter_length_++] = static_cast<char>(byte);
-        } else {
-          overlong_ = true;
-        }
-        return;
-      } else if (final) {
-        if (state_ == State::Csi) {
-          FinishCsi(byte, codes);
-        } else if (byte == 'M') {
-          codes.push_back(Enter);  // Enter on the keypad in application mode
-        } else if (uint8_t scan = ScanOfLetter(byte)) {
-          TwoCodes(scan, codes);
-        }
-        state_ = State::Ground;
-        return;
-      }
-      // A control or 8-bit byte cannot be part of the sequence: drop it and start afresh.
-      state_ = State::Ground;
-      break;
-    }
+    case State::Ss3: return FeedSequence(byte, codes);
   }
+}
+
+void KeyDecoder::FeedGround(uint8_t byte, std::vector<uint8_t>& codes) {
   if (byte == Escape) {
     state_ = State::Escape;
   } else {
     codes.push_back(byte == DeleteCharacter ? Backspace : byte);
   }
+}
+
+void KeyDecoder::FeedEscape(uint8_t byte, std::vector<uint8_t>& codes) {
+  if (byte == '[' || byte == 'O') {
+    state_ = byte == '[' ? State::Csi : State::Ss3;
+    parameter_length_ = 0;
+    overlong_ = false;
+    return;
+  }
+  // Esc and then a key the terminal did not join to it (Alt+key, or Esc typed twice).
+  codes.push_back(Escape);
+  state_ = State::Ground;
+  FeedGround(byte, codes);
+}
+
+void KeyDecoder::FeedSequence(uint8_t byte, std::vector<uint8_t>& codes) {
+  bool final = byte >= 0x40 && byte <= 0x7E;
+  if (state_ == State::Csi && parameter_length_ == 1 && parameters_[0] == '[') {
+    // The Linux console sends F1-F5 as "ESC [ [ A" to "ESC [ [ E".
+    if (byte >= 'A' && byte <= 'E') TwoCodes(static_cast<uint8_t>(F1 + byte - 'A'), codes);
+    if (final) {
+      state_ = State::Ground;
+      return;
+    }
+  } else if (state_ == State::Csi && parameter_length_ == 0 && byte == '[') {
+    parameters_[parameter_length_++] = '[';
+    return;
+  } else if (byte >= 0x20 && byte <= 0x3F) {
+    if (parameter_length_ < MaxParameters) {
+      parameters_[parameter_length_++] = static_cast<char>(byte);
+    } else {
+      overlong_ = true;
+    }
+    return;
+  } else if (final) {
+    if (state_ == State::Csi) {
+      FinishCsi(byte, codes);
+    } else if (byte == 'M') {
+      codes.push_back(Enter);  // Enter on the keypad in application mode
+    } else if (uint8_t scan = ScanOfLetter(byte)) {
+      TwoCodes(scan, codes);
+    }
+    state_ = State::Ground;
+    return;
+  }
+  // A control or 8-bit byte cannot be part of the sequence: drop it and start afresh.
+  state_ = State::Ground;
+  FeedGround(byte, codes);
 }
 
 void KeyDecoder::Flush(std::vector<uint8_t>& codes) {

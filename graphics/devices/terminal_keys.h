@@ -24,6 +24,10 @@ class KeyDecoder {
   // Longest parameter text kept; longer sequences are still consumed but match no key.
   static constexpr int MaxParameters = 16;
 
+  // One function a state: the byte after nothing, after Esc, inside a sequence.
+  void FeedGround(uint8_t byte, std::vector<uint8_t>& codes);
+  void FeedEscape(uint8_t byte, std::vector<uint8_t>& codes);
+  void FeedSequence(uint8_t byte, std::vector<uint8_t>& codes);
   void FinishCsi(uint8_t final_byte, std::vector<uint8_t>& codes);
 
   State state_ = State::Ground;

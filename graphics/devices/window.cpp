@@ -99,22 +99,11 @@ class WindowDevice : public Device {
   }
 
   bool KeyWaiting() override {
-    return keys_.Waiting([this](bool may_sleep) {
-      runtime::FloatTrapsOff traps_off;
-      SDL_Event event;
-      bool got = may_sleep ? SDL_WaitEventTimeout(&event, IdleWaitMs) != 0
-                           : SDL_PollEvent(&event) != 0;
-      while (got) {
-        Handle(event);
-        got = SDL_PollEvent(&event) != 0;
-      }
-    });
+    return keys_.Waiting([this](bool may_sleep) { GatherEvents(may_sleep); });
   }
 
   uint8_t ReadKey() override {
-    while (!KeyWaiting()) {
-    }
-    return keys_.Take();
+    return keys_.Read([this](bool may_sleep) { GatherEvents(may_sleep); });
   }
 
   void Close() override {
@@ -130,6 +119,18 @@ class WindowDevice : public Device {
   }
 
  private:
+  // Takes the window's events; sleeps on them for a while when allowed to.
+  void GatherEvents(bool may_sleep) {
+    runtime::FloatTrapsOff traps_off;
+    SDL_Event event;
+    bool got = may_sleep ? SDL_WaitEventTimeout(&event, IdleWaitMs) != 0
+                         : SDL_PollEvent(&event) != 0;
+    while (got) {
+      Handle(event);
+      got = SDL_PollEvent(&event) != 0;
+    }
+  }
+
   // The frame scaled to the window's pixels with its shape kept, black bars around it.
   void Paint() {
     int frame_width, frame_height, width, height;
