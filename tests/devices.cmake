@@ -5,6 +5,13 @@ target_include_directories(terminal_keys_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(terminal_keys_test PRIVATE GTest::gtest_main)
 gtest_discover_tests(terminal_keys_test)
 
+# The terminal device's parts that need no terminal library, built from the module's sources.
+add_executable(terminal_parts_test terminal_probe_test.cpp terminal_session_test.cpp
+  ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_probe.cpp
+  ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_session.cpp)
+target_link_libraries(terminal_parts_test PRIVATE runtime util GTest::gtest_main)
+gtest_discover_tests(terminal_parts_test)
+
 # End to end through the real program: a window under a private Xvfb, a terminal in a
 # private tmux server (with libfaketime, found by varhist.cmake, for a runtime error), and
 # the reason every fallback to no device gives.

@@ -1,0 +1,31 @@
+// What a terminal tells of itself when asked: sixel support, its cell and window sizes in
+// pixels, its largest sixel image.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace graphics {
+
+// 0 where the terminal did not say.
+struct TerminalAnswers {
+  bool answered = false;  // the device attributes came back
+  bool sixel = false;
+  int cell_width = 0, cell_height = 0;
+  int window_width = 0, window_height = 0;  // the text area, without borders
+  int graphics_width = 0, graphics_height = 0;
+};
+
+// The questions, device attributes last: every terminal answers that one, so its answer
+// tells that no other is still on the way.
+inline constexpr std::string_view TerminalQuestions = "\x1b[16t\x1b[14t\x1b[?2;1S\x1b[c";
+
+// Takes the answers out of what the terminal sent; what is left (keys typed meanwhile, a
+// sequence not complete yet) is returned as it came.
+std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers);
+
+// Asks the terminal on standard output, in raw mode, and waits about 100 ms at most for
+// the answers on standard input. Keys typed meanwhile are appended to `typed`.
+TerminalAnswers AskTerminal(std::string& typed);
+
+}  // namespace graphics
