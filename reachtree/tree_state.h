@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "reachtree/net.h"
-#include "runtime/stop.h"
+#include "runtime/exit_codes.h"
 
 namespace reachtree {
 

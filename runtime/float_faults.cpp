@@ -5,6 +5,7 @@
 #include <cmath>
 #include <csignal>
 
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace runtime {

@@ -9,13 +9,9 @@ namespace runtime {
 static_assert(std::numeric_limits<long double>::digits == 64,
               "extended values need long double with a 64-bit significand (x87)");
 
-constexpr int FloatDivisionByZero = 200;
-constexpr int FloatOverflow = 205;
-constexpr int FloatInvalid = 207;
-
 // From here on an invalid operation, a division by zero or an overflow stops the program
-// with runtime error 207, 200 or 205 at the faulting instruction; underflow and inexact
-// results pass. Rounding is to nearest, ties to even.
+// with runtime error FloatInvalid, FloatDivisionByZero or FloatOverflow at the faulting
+// instruction; underflow and inexact results pass. Rounding is to nearest, ties to even.
 void TrapFloatFaults();
 
 // Masks the traps while library code (image encoders, windowing, terminal graphics)
