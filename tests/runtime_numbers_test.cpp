@@ -4,9 +4,11 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "runtime/clock.h"
 #include "runtime/exit_codes.h"
+#include "runtime/extended_math.h"
 #include "runtime/float_faults.h"
 #include "runtime/generator.h"
 #include "tests/child_process.h"
@@ -20,6 +22,7 @@ namespace {
 
 // Keeps the compiler from folding the operations at build time.
 volatile long double zero = 0.0L, one = 1.0L, largest = LDBL_MAX, tiny = LDBL_MIN;
+volatile long double not_a_number = std::numeric_limits<long double>::quiet_NaN();
 
 struct FaultCase {
   const char* name;
@@ -40,7 +43,9 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
        FloatOverflow},
       {"Ln(0)", [] { zero = runtime::Ln(zero); }, FloatInvalid},
       {"Ln(-1)", [] { zero = runtime::Ln(-one); }, FloatInvalid},
+      {"Ln(NaN)", [] { zero = runtime::Ln(not_a_number); }, FloatInvalid},
       {"Sqrt(-1)", [] { zero = runtime::Sqrt(-one); }, FloatInvalid},
+      {"Sqrt(NaN)", [] { zero = runtime::Sqrt(not_a_number); }, FloatInvalid},
       {"underflow", [] { tiny = tiny * tiny; }, 0},
       {"inexact", [] { one = one / 3; }, 0},
       {"1e300 stored as double", [&] { stored_double = static_cast<double>(1e300L * one); }, 0},
