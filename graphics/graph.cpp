@@ -3,18 +3,18 @@
 
 #include "graphics/core/palette.h"
 #include "graphics/devices/none.h"
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace graphics {
 namespace {
 
 constexpr uint8_t HighestColour = ColourCount - 1;
-constexpr int GraphicsErrorExitCode = 1;
 
 }  // namespace
 
 void GraphicsNotStarted() {
-  runtime::Stop(GraphicsErrorExitCode, "BGI Error: Graphics not initialized (use InitGraph)\r\n");
+  runtime::Stop(runtime::GraphicsErrorExitCode, "BGI Error: Graphics not initialized (use InitGraph)\r\n");
 }
 
 Graph::Graph(DeviceOpener open_device)

@@ -2,6 +2,7 @@
 #include "graphics/screen_keyboard.h"
 
 #include "graphics/core/pc_keys.h"
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace graphics {

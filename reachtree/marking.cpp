@@ -11,7 +11,7 @@ int16_t Code(char c) { return static_cast<unsigned char>(c); }
 }  // namespace
 
 bool IsEnabled(const Net& net, const Marking& marking, int16_t t) {
-  const Marking& row = net.InputRows[t - 1];
+  const Marking& row = net.InputRows[t];
   for (size_t a = 0; a < PlaceCount; ++a) {
     if (Code(row[a]) > Code(marking[a])) return false;
   }
@@ -32,9 +32,9 @@ void FireSet(const Net& net, Marking& marking, const TransitionSet& set) {
   // Each place takes the members' changes summed modulo 256, in one assignment.
   for (size_t j = 0; j < PlaceCount; ++j) {
     uint8_t delta = 0;
-    for (size_t t = 0; t < TransitionCount; ++t) {
+    for (int16_t t = 1; t <= static_cast<int16_t>(TransitionCount); ++t) {
       int16_t change = CheckedSub(Code(net.OutputRows[t][j]), Code(net.InputRows[t][j]));
-      int16_t term = CheckedMul(change, CheckedSub(Code(set[t]), Code('0')));
+      int16_t term = CheckedMul(change, CheckedSub(Code(set[t - 1]), Code('0')));
       delta = static_cast<uint8_t>(CheckedAdd(static_cast<int16_t>(delta), term) & 0xFF);
     }
     int16_t code = CheckedAdd(Code(marking[j]), static_cast<int16_t>(delta));

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "runtime/numbered.h"
+
 namespace reachtree {
 
 constexpr size_t PlaceCount = 9;
@@ -12,7 +14,7 @@ constexpr size_t TransitionCount = 7;
 // One character per place; a token count is the character's code minus the code of "0",
 // changed modulo 256, so counts above 9 run on up the character table and below 0 give "/".
 using Marking = std::array<char, PlaceCount>;
-// One "0" or "1" per transition.
+// One "0" or "1" per transition, as a text: transition t is at index t - 1.
 using TransitionSet = std::array<char, TransitionCount>;
 
 // Copies a text of exactly N characters, e.g. MakeText<PlaceCount>("012010011").
@@ -31,11 +33,13 @@ constexpr TransitionSet MakeSet(const char (&text)[TransitionCount + 1]) {
   return MakeText<TransitionCount>(text);
 }
 
-// Row t - 1 belongs to transition t: digit j of InputRows is what t takes from place j + 1,
-// of OutputRows what it puts there.
+// Row t of each table belongs to transition t = 1..TransitionCount: digit j of InputRows[t]
+// is what t takes from place j + 1, of OutputRows[t] what it puts there.
+using NetRows = runtime::Numbered<Marking, TransitionCount>;
+
 struct Net {
-  std::array<Marking, TransitionCount> InputRows;
-  std::array<Marking, TransitionCount> OutputRows;
+  NetRows InputRows;
+  NetRows OutputRows;
   Marking InitialMarking;
   TransitionSet AutomaticMask;
 };

@@ -1,11 +1,11 @@
 // The walk's state: the markings met so far, the marking under examination, the last step.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "reachtree/net.h"
-#include "runtime/stop.h"
+#include "runtime/exit_codes.h"
+#include "runtime/numbered.h"
 
 namespace reachtree {
 
@@ -15,10 +15,10 @@ constexpr uint8_t DepthLimit = 100;
 // Runtime error for a distinct marking that VisitedList has no room for.
 constexpr int VisitedListFull = runtime::RangeError;
 
-// Zeroed at start. Entry k of VisitedList (1..VisitedCount) is at index k - 1, and its
-// node number in the report is k - 1.
+// Zeroed at start. Entries 1..VisitedCount of VisitedList are the distinct markings met
+// so far; entry k is node k - 1 in the report.
 struct TreeState {
-  std::array<Marking, VisitedCapacity> VisitedList;
+  runtime::Numbered<Marking, VisitedCapacity> VisitedList;
   int16_t VisitedCount;
   Marking CurrentMarking;
   uint8_t LastFired;        // the transition that produced CurrentMarking, 0 for none

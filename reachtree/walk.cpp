@@ -13,7 +13,7 @@ namespace {
 int16_t StoreCurrent(TreeState& state) {
   if (state.VisitedCount == VisitedCapacity) runtime::RuntimeErrorHere(VisitedListFull);
   state.VisitedCount = runtime::CheckedAdd(state.VisitedCount, int16_t{1});
-  state.VisitedList[state.VisitedCount - 1] = state.CurrentMarking;
+  state.VisitedList[state.VisitedCount] = state.CurrentMarking;
   return state.VisitedCount;
 }
 
@@ -74,7 +74,7 @@ void Expand(Walk& walk, uint8_t depth) {
 
 int16_t FindVisited(const TreeState& state, const Marking& marking) {
   for (int16_t k = 1; k <= state.VisitedCount; ++k) {
-    if (state.VisitedList[k - 1] == marking) return k;
+    if (state.VisitedList[k] == marking) return k;
   }
   return -1;
 }

@@ -1,14 +1,13 @@
-// Signed integer arithmetic with the overflow test: an overflow stops with error 215.
+// Signed integer arithmetic with the overflow test: an overflow is runtime error IntegerOverflow.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace runtime {
-
-constexpr int IntegerOverflow = 215;
 
 template <std::signed_integral T>
 [[gnu::always_inline]] inline T CheckedAdd(T a, T b) {

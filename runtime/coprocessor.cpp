@@ -3,14 +3,10 @@
 
 #include <cstdlib>
 
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace runtime {
-namespace {
-
-constexpr int NoCoprocessorExitCode = 255;
-
-}  // namespace
 
 void RequireCoprocessor() {
   // Every x86-64 processor has the unit; only the entry can say otherwise.

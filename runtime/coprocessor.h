@@ -4,7 +4,8 @@
 namespace runtime {
 
 // The unit is present unless `87` is set to a value that does not begin with "Y" or "y";
-// without it the program writes "Numeric co-processor required" and ends with code 255.
+// without it the program writes "Numeric co-processor required" and ends with
+// NoCoprocessorExitCode.
 void RequireCoprocessor();
 
 }  // namespace runtime

@@ -1,10 +1,10 @@
-// Floating-point faults as runtime errors, and the extended-precision functions.
+// Floating-point faults as runtime errors.
 #include "runtime/float_faults.h"
 
 #include <cfenv>
-#include <cmath>
 #include <csignal>
 
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace runtime {
@@ -42,16 +42,6 @@ FloatTrapsOff::FloatTrapsOff() {
 FloatTrapsOff::~FloatTrapsOff() {
   feclearexcept(FE_ALL_EXCEPT);  // what the library raised is none of the program's faults
   fesetenv(&saved_);
-}
-
-long double Ln(long double x) {
-  if (!(x > 0)) RuntimeErrorHere(FloatInvalid);
-  return logl(x);
-}
-
-long double Sqrt(long double x) {
-  if (x < 0 || x != x) RuntimeErrorHere(FloatInvalid);
-  return sqrtl(x);
 }
 
 }  // namespace runtime

@@ -1,21 +1,13 @@
-// Floating-point faults as runtime errors, and the extended-precision functions.
+// Floating-point faults as runtime errors.
 #pragma once
 
 #include <cfenv>
-#include <limits>
 
 namespace runtime {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "extended values need long double with a 64-bit significand (x87)");
-
-constexpr int FloatDivisionByZero = 200;
-constexpr int FloatOverflow = 205;
-constexpr int FloatInvalid = 207;
-
 // From here on an invalid operation, a division by zero or an overflow stops the program
-// with runtime error 207, 200 or 205 at the faulting instruction; underflow and inexact
-// results pass. Rounding is to nearest, ties to even.
+// with runtime error FloatInvalid, FloatDivisionByZero or FloatOverflow at the faulting
+// instruction; underflow and inexact results pass. Rounding is to nearest, ties to even.
 void TrapFloatFaults();
 
 // Masks the traps while library code (image encoders, windowing, terminal graphics)
@@ -30,11 +22,5 @@ class FloatTrapsOff {
  private:
   fenv_t saved_;
 };
-
-// Natural logarithm; the logarithm of zero, of a negative number or of a NaN is an
-// invalid operation.
-long double Ln(long double x);
-// Square root; the root of a negative number is an invalid operation.
-long double Sqrt(long double x);
 
 }  // namespace runtime

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace runtime {
@@ -23,11 +24,11 @@ int FileSink::Write(std::string_view bytes) {
     ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
-      if (regular_ && done < bytes.size()) return 101;  // the file took only part
+      if (regular_ && done < bytes.size()) return DiskWriteError;  // the file took only part
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (regular_ && (n == 0 || errno == ENOSPC || errno == EFBIG)) return 101;
+    if (regular_ && (n == 0 || errno == ENOSPC || errno == EFBIG)) return DiskWriteError;
     return n == 0 ? EIO : errno;
   }
   return 0;

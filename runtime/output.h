@@ -15,7 +15,7 @@ class OutputSink {
 };
 
 // write(2) on a file descriptor. A regular file that takes fewer bytes than offered
-// (disk full, file-size limit) gives 101; any other failure its errno.
+// (disk full, file-size limit) gives DiskWriteError; any other failure its errno.
 class FileSink : public OutputSink {
  public:
   explicit FileSink(int fd);

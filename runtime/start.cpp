@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/exit_codes.h"
 #include "runtime/output.h"
 #include "runtime/stop.h"
 

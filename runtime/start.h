@@ -3,7 +3,7 @@
 
 namespace runtime {
 
-// Call first in main. Afterwards the break (SIGINT) stops with exit code 255 and no
+// Call first in main. Afterwards the break (SIGINT) stops with BreakExitCode and no
 // message, the fatal signals (SIGTERM, SIGHUP, SIGQUIT, SIGABRT, ...) run the stop hooks
 // and then end the process as they would have, and a closed pipe or a file-size limit
 // shows up as a failed write instead of killing the process.

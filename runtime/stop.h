@@ -5,12 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-namespace runtime {
 
-// The break (Ctrl+C, the break key, a closed window) ends a run with this code, no message.
-constexpr int BreakExitCode = 255;
-// The runtime error of an index outside its store.
-constexpr int RangeError = 201;
+namespace runtime {
 
 // A place in the program's code, shown as segment:offset in the runtime-error line.
 struct CodeLocation {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "runtime/exit_codes.h"
 #include "tests/expected_report.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST_P(FileSizeLimitTest, StopsWithError101AndKeepsWhatFitted) {
     setrlimit(RLIMIT_FSIZE, &size);
   });
   EXPECT_EQ(ending.signal, 0);
-  EXPECT_EQ(ending.exit_code, 101);
+  EXPECT_EQ(ending.exit_code, runtime::DiskWriteError);
   EXPECT_EQ(file.Contents(), ExpectedReport().substr(0, limit));
 }
 
@@ -234,7 +235,7 @@ TEST(BreakTest, SigintEndsWithExitCode255AndNoMessage) {
   std::string bytes = ReadAll(fds[0]);
   close(fds[0]);
 
-  EXPECT_EQ(ending.exit_code, 255);
+  EXPECT_EQ(ending.exit_code, runtime::BreakExitCode);
   // The block that was waiting never went out, and nothing else did.
   EXPECT_EQ(bytes.size(), filler.size());
   EXPECT_EQ(bytes.find_first_not_of('x'), std::string::npos);

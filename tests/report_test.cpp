@@ -55,8 +55,8 @@ TEST(ReportTest, EveryHeaderNodeAndPartIsItsOwnPiece) {
 TEST(ReportTest, WalkFindsTenMarkingsAndRestoresTheRoot) {
   WalkRun run(BuiltInNet, Output::Mode::Blocks, Cp866Texts);
   EXPECT_EQ(run.state.VisitedCount, 10);
-  EXPECT_EQ(run.state.VisitedList[0], MakeMarking("012010011"));
-  EXPECT_EQ(run.state.VisitedList[9], MakeMarking("004001120"));
+  EXPECT_EQ(run.state.VisitedList[1], MakeMarking("012010011"));
+  EXPECT_EQ(run.state.VisitedList[10], MakeMarking("004001120"));
   EXPECT_EQ(run.state.CurrentMarking, BuiltInNet.InitialMarking);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "runtime/checked_int.h"
+#include "runtime/exit_codes.h"
 #include "tests/child_process.h"
 
 using testing_support::RunInChild;
@@ -40,7 +41,7 @@ TEST(CheckedIntTest, OverflowStopsWith215) {
   for (const OverflowCase& c : cases) {
     auto result = RunInChild([&] { c.operation(); });
     if (c.overflows) {
-      EXPECT_EQ(result.exit_code, 215) << c.name;
+      EXPECT_EQ(result.exit_code, runtime::IntegerOverflow) << c.name;
       EXPECT_TRUE(result.output.starts_with("Runtime error 215 at ")) << c.name;
     } else {
       EXPECT_EQ(result.exit_code, 0) << c.name;

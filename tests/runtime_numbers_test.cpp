@@ -4,18 +4,25 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "runtime/clock.h"
+#include "runtime/exit_codes.h"
+#include "runtime/extended_math.h"
 #include "runtime/float_faults.h"
 #include "runtime/generator.h"
 #include "tests/child_process.h"
 
+using runtime::FloatDivisionByZero;
+using runtime::FloatInvalid;
+using runtime::FloatOverflow;
 using testing_support::RunInChild;
 
 namespace {
 
 // Keeps the compiler from folding the operations at build time.
 volatile long double zero = 0.0L, one = 1.0L, largest = LDBL_MAX, tiny = LDBL_MIN;
+volatile long double not_a_number = std::numeric_limits<long double>::quiet_NaN();
 
 struct FaultCase {
   const char* name;
@@ -27,14 +34,18 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   volatile float stored_float;
   volatile double stored_double;
   const FaultCase cases[] = {
-      {"0 / 0", [] { zero = zero / zero; }, 207},
-      {"1 / 0", [] { one = one / zero; }, 200},
-      {"largest * 2", [] { largest = largest * 2; }, 205},
-      {"1e300 stored as float", [&] { stored_float = static_cast<float>(1e300L * one); }, 205},
-      {"1e4000 stored as double", [&] { stored_double = static_cast<double>(1e4000L * one); }, 205},
-      {"Ln(0)", [] { zero = runtime::Ln(zero); }, 207},
-      {"Ln(-1)", [] { zero = runtime::Ln(-one); }, 207},
-      {"Sqrt(-1)", [] { zero = runtime::Sqrt(-one); }, 207},
+      {"0 / 0", [] { zero = zero / zero; }, FloatInvalid},
+      {"1 / 0", [] { one = one / zero; }, FloatDivisionByZero},
+      {"largest * 2", [] { largest = largest * 2; }, FloatOverflow},
+      {"1e300 stored as float", [&] { stored_float = static_cast<float>(1e300L * one); },
+       FloatOverflow},
+      {"1e4000 stored as double", [&] { stored_double = static_cast<double>(1e4000L * one); },
+       FloatOverflow},
+      {"Ln(0)", [] { zero = runtime::Ln(zero); }, FloatInvalid},
+      {"Ln(-1)", [] { zero = runtime::Ln(-one); }, FloatInvalid},
+      {"Ln(NaN)", [] { zero = runtime::Ln(not_a_number); }, FloatInvalid},
+      {"Sqrt(-1)", [] { zero = runtime::Sqrt(-one); }, FloatInvalid},
+      {"Sqrt(NaN)", [] { zero = runtime::Sqrt(not_a_number); }, FloatInvalid},
       {"underflow", [] { tiny = tiny * tiny; }, 0},
       {"inexact", [] { one = one / 3; }, 0},
       {"1e300 stored as double", [&] { stored_double = static_cast<double>(1e300L * one); }, 0},
@@ -64,7 +75,7 @@ TEST(FloatFaultsTest, TrapsOffLetsLibraryCodeFaultAndThenTrapsAgain) {
     one = 1.0L;
     one = one / zero;
   });
-  EXPECT_EQ(result.exit_code, 200) << result.output;
+  EXPECT_EQ(result.exit_code, FloatDivisionByZero) << result.output;
 }
 
 TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/exit_codes.h"
 #include "runtime/output.h"
 #include "runtime/start.h"
 #include "runtime/stop.h"
@@ -77,7 +78,7 @@ TEST(OutputTest, FailedWriteStopsAtTheEndOfItsPieceWithItsNumber) {
 
 TEST(OutputTest, FailedBlockIsFoundByThePieceThatFilledIt) {
   auto result = RunInChild([] {
-    RecordingSink sink(1, 101);
+    RecordingSink sink(1, runtime::DiskWriteError);
     Output out(sink, Output::Mode::Blocks);
     out.Text(std::string(Output::BlockSize, 'a'));
     out.EndPiece();  // the block is full but not yet written
@@ -85,7 +86,7 @@ TEST(OutputTest, FailedBlockIsFoundByThePieceThatFilledIt) {
     out.EndPiece();
     runtime::Stop(0);
   });
-  EXPECT_EQ(result.exit_code, 101);
+  EXPECT_EQ(result.exit_code, runtime::DiskWriteError);
 }
 
 struct SinkCase {
@@ -105,7 +106,8 @@ TEST(FileSinkTest, FailuresGiveTheirNumbers) {
   const SinkCase cases[] = {
       {"device that is full", [] { return open("/dev/full", O_WRONLY); }, 0, ENOSPC},
       {"regular file past its size limit",
-       [] { return open(TempPath().c_str(), O_WRONLY | O_TRUNC); }, 100, 101},
+       [] { return open(TempPath().c_str(), O_WRONLY | O_TRUNC); }, 100,
+       runtime::DiskWriteError},
       {"pipe whose reader has gone",
        [] {
          int fds[2];

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/exit_codes.h"
 #include "runtime/output.h"
 #include "runtime/start.h"
 #include "runtime/stop.h"
@@ -107,7 +108,7 @@ TEST(StopTest, SignalDuringTheHooksOfABreakWaitsForEveryHook) {
       runtime::AddStopHook(WriteThirdHookMark);
       stop_by_break();
     });
-    EXPECT_EQ(result.exit_code, 255);
+    EXPECT_EQ(result.exit_code, runtime::BreakExitCode);
     EXPECT_EQ(result.output.substr(0, 23), "[third][pending][first]");
   }
 }
@@ -120,7 +121,7 @@ TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
   auto first = run();
   auto second = run();
   std::regex line(R"(Runtime error 215 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)");
-  EXPECT_EQ(first.exit_code, 215);
+  EXPECT_EQ(first.exit_code, runtime::IntegerOverflow);
   EXPECT_TRUE(std::regex_match(first.output, line)) << first.output;
   EXPECT_EQ(first.output, second.output);
 }
@@ -131,7 +132,7 @@ TEST(StopTest, BreakEndsWith255AndNoMessage) {
     runtime::StandardOutput().Text("kept");
     raise(SIGINT);
   });
-  EXPECT_EQ(result.exit_code, 255);
+  EXPECT_EQ(result.exit_code, runtime::BreakExitCode);
   EXPECT_EQ(result.output, "kept");
 }
 

@@ -8,12 +8,15 @@
 #include <regex>
 #include <string>
 
+#include "runtime/exit_codes.h"
 #include "tests/child_process.h"
 #include "tests/png_reader.h"
 #include "tests/temporary_folder.h"
 
 namespace {
 
+using runtime::GraphicsErrorExitCode;
+using runtime::NoCoprocessorExitCode;
 using testing_support::TemporaryFolder;
 
 using Finished = testing_support::ChildResult;
@@ -69,16 +72,17 @@ struct FailureCase {
 };
 
 const FailureCase FailureCases[] = {
-    {"no device by default", {}, 1, GraphicsErrorLine, ""},
-    {"none", {{"VARHIST_DEVICE", "none"}}, 1, GraphicsErrorLine, ""},
-    {"unknown device", {{"VARHIST_DEVICE", "plotter"}}, 1, GraphicsErrorLine, "none image"},
-    {"no co-processor", {{"87", "N"}, {"VARHIST_DEVICE", "image"}}, 255,
+    {"no device by default", {}, GraphicsErrorExitCode, GraphicsErrorLine, ""},
+    {"none", {{"VARHIST_DEVICE", "none"}}, GraphicsErrorExitCode, GraphicsErrorLine, ""},
+    {"unknown device", {{"VARHIST_DEVICE", "plotter"}}, GraphicsErrorExitCode, GraphicsErrorLine,
+     "none image"},
+    {"no co-processor", {{"87", "N"}, {"VARHIST_DEVICE", "image"}}, NoCoprocessorExitCode,
      "Numeric co-processor required\r\n", ""},
-    {"empty co-processor entry", {{"87", ""}, {"VARHIST_DEVICE", "image"}}, 255,
-     "Numeric co-processor required\r\n", ""},
+    {"empty co-processor entry", {{"87", ""}, {"VARHIST_DEVICE", "image"}},
+     NoCoprocessorExitCode, "Numeric co-processor required\r\n", ""},
     {"missing image folder",
-     {{"VARHIST_DEVICE", "image"}, {"VARHIST_IMAGE_DIR", "/nonexistent/charts"}}, 1, "",
-     "\"/nonexistent/charts\""},
+     {{"VARHIST_DEVICE", "image"}, {"VARHIST_IMAGE_DIR", "/nonexistent/charts"}},
+     GraphicsErrorExitCode, "", "\"/nonexistent/charts\""},
 };
 
 TEST(VarhistEndToEndTest, StopsWithTheirLinesAndCodesWritingNoChart) {
@@ -135,7 +139,7 @@ TEST(VarhistEndToEndTest, ZeroDrawStopsWithError207BeforeThePhaseChart) {
   for (const ZeroDrawCase& c : ZeroDrawCases) {
     TemporaryFolder folder;
     Finished run = RunVarhist(folder.Path(), FixedClock(c.time_of_day));
-    EXPECT_EQ(run.exit_code, 207) << c.draw;
+    EXPECT_EQ(run.exit_code, runtime::FloatInvalid) << c.draw;
     EXPECT_TRUE(std::regex_match(
         run.output, std::regex("Runtime error 207 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
         << c.draw << ": " << run.output;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "runtime/exit_codes.h"
 #include "tests/varhist_rig.h"
 #include "varhist/bin_sample.h"
 #include "varhist/derived_phases.h"
@@ -68,7 +69,8 @@ TEST(BinSampleTest, SampleFarOutsideTheHistogramStops) {
         testing_support::StandardOutputToError();
         BinOf(3.0f, 0.02);
       },
-      testing::ExitedWithCode(201), testing_support::RuntimeErrorLine(201));
+      testing::ExitedWithCode(runtime::RangeError),
+      testing_support::RuntimeErrorLine(runtime::RangeError));
 }
 
 TEST(FillUniformTest, StoresTheNearestDoubleToTwoHundredthsAsBinWidth) {

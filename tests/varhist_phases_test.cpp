@@ -2,6 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
 #include "tests/varhist_rig.h"
 #include "varhist/derived_phases.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+using runtime::FloatDivisionByZero;
+using runtime::FloatInvalid;
 using testing_support::VarhistRig;
 using varhist::BinCount;
 using varhist::SampleCount;
@@ -109,12 +112,12 @@ std::string AfterCharts(int charts, int error) {
 
 TEST(RunVarhistDeathTest, ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart) {
   VarhistRig rig(7, {{1234, 0.0L}});
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(207), AfterCharts(1, 207));
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(1, FloatInvalid));
 }
 
 TEST(RunVarhistDeathTest, ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart) {
   VarhistRig rig(7, {{5000 + 20 * 321 + 5, 0.0L}});
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(207), AfterCharts(2, 207));
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(2, FloatInvalid));
 }
 
 TEST(RunVarhistDeathTest, PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops) {
@@ -122,7 +125,7 @@ TEST(RunVarhistDeathTest, PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops) {
   std::map<long, long double> ones;
   for (long draw = 1; draw <= 5000; ++draw) ones[draw] = 1.0L - 0x1p-26L;
   VarhistRig rig(7, ones);
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(207), AfterCharts(1, 207));
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(1, FloatInvalid));
 }
 
 TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
@@ -134,7 +137,8 @@ TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
         runtime::TrapFloatFaults();
         varhist::DrawChart(rig.state, rig.graph);
       },
-      testing::ExitedWithCode(200), "^" + testing_support::RuntimeErrorLine(200) + "$");
+      testing::ExitedWithCode(FloatDivisionByZero),
+      "^" + testing_support::RuntimeErrorLine(FloatDivisionByZero) + "$");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Waiting for a key: every waiting code goes with the press; the break key stops.
 #include <gtest/gtest.h>
 
+#include "runtime/exit_codes.h"
 #include "tests/varhist_rig.h"
 #include "varhist/wait_key.h"
 
@@ -42,7 +43,7 @@ TEST(WaitKeyDeathTest, BreakKeyWritesCaretCAndEndsWith255) {
         testing_support::StandardOutputToError();
         varhist::WaitKey(rig.keyboard);
       },
-      testing::ExitedWithCode(255), "^\\^C\r\n$");
+      testing::ExitedWithCode(runtime::BreakExitCode), "^\\^C\r\n$");
 }
 
 }  // namespace

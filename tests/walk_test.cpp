@@ -136,8 +136,8 @@ TEST(FindVisitedTest, LooksOnlyAtEntriesInUse) {
   TreeState state{};
   Marking zeroed{};
   EXPECT_EQ(FindVisited(state, zeroed), -1);  // the zeroed entry 1 is not in use
-  state.VisitedList[0] = MakeMarking("012010011");
-  state.VisitedList[1] = MakeMarking("002110011");
+  state.VisitedList[1] = MakeMarking("012010011");
+  state.VisitedList[2] = MakeMarking("002110011");
   state.VisitedCount = 2;
   EXPECT_EQ(FindVisited(state, MakeMarking("002110011")), 2);
   EXPECT_EQ(FindVisited(state, MakeMarking("012010011")), 1);

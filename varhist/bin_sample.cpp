@@ -2,6 +2,7 @@
 #include "varhist/bin_sample.h"
 
 #include "runtime/checked_int.h"
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace varhist {

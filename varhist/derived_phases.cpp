@@ -1,7 +1,7 @@
 // The exponential, Erlang and hyperexponential phases, each ending with its chart.
 #include "varhist/derived_phases.h"
 
-#include "runtime/float_faults.h"
+#include "runtime/extended_math.h"
 #include "varhist/bin_sample.h"
 #include "varhist/draw_chart.h"
 #include "varhist/wait_key.h"

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/numbered.h"
+
 namespace varhist {
 
 // Every floating expression is evaluated in this width; a value is rounded only when it
@@ -12,16 +14,8 @@ using Extended = long double;
 constexpr int16_t SampleCount = 5000;
 constexpr int16_t BinCount = 50;
 
-// A fixed-size array numbered from 1.
-template <typename T, int16_t N>
-struct Numbered {
-  T element[N];
-  T& operator[](int16_t i) { return element[i - 1]; }
-  const T& operator[](int16_t i) const { return element[i - 1]; }
-};
-
-using SampleArray = Numbered<float, SampleCount>;
-using BinCounters = Numbered<int16_t, BinCount>;
+using SampleArray = runtime::Numbered<float, SampleCount>;
+using BinCounters = runtime::Numbered<int16_t, BinCount>;
 
 // All of the program's data; main owns one, zeroed, and hands it to every step.
 struct VarhistState {

@@ -18,6 +18,7 @@
 #include "graphics/core/palette.h"
 #include "graphics/core/pc_keys.h"
 #include "runtime/complaint.h"
+#include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
 #include "runtime/stop.h"
 
@@ -25,12 +26,11 @@ namespace graphics {
 namespace {
 
 constexpr uint8_t OfferedKey = pc_keys::Enter;
-constexpr int ImageFailure = 1;
 
 [[noreturn]] void Fails(const char* what, const std::string& path, int error) {
   runtime::Complain(std::string("cannot write ") + what + " \"" + runtime::Printable(path) +
                     "\": " + std::strerror(error));
-  runtime::Stop(ImageFailure);
+  runtime::Stop(runtime::GraphicsErrorExitCode);
 }
 [[noreturn]] void FolderFails(const std::string& folder, int error) {
   Fails("images into folder", folder, error);

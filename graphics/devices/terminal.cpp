@@ -26,6 +26,7 @@
 #include "graphics/core/palette.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 #include "runtime/write_all.h"
 

@@ -17,6 +17,7 @@
 #include "graphics/core/pc_keys.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace graphics {

@@ -9,6 +9,7 @@
 #include <wayland-client-core.h>
 
 #include "runtime/complaint.h"
+#include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 
 namespace graphics {
