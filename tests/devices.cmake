@@ -28,7 +28,7 @@ add_test(NAME terminal_end_to_end
 add_test(NAME fallback_reasons
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback_test.sh $<TARGET_FILE:varhist>)
 set_tests_properties(window_end_to_end terminal_end_to_end fallback_reasons
-                     PROPERTIES TIMEOUT 300)
+                     PROPERTIES TIMEOUT 300 ENVIRONMENT PROGRAM_EMULATOR=${PROGRAM_EMULATOR})
 
 # The programs configured on their own, installed into a prefix, and packaged; both run
 # from where they were put.
@@ -38,7 +38,14 @@ add_test(NAME installed_programs
 add_test(NAME debian_package
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/package_test.sh ${PROJECT_SOURCE_DIR}
                  $<TARGET_FILE:reachtree>)
-set_tests_properties(installed_programs debian_package PROPERTIES TIMEOUT 900)
+# Cross-built, they are built for the same target (CMake reads the toolchain file from the
+# environment) and run through the emulator.
+set(installed_environment PROGRAM_EMULATOR=${PROGRAM_EMULATOR})
+if(CMAKE_TOOLCHAIN_FILE)
+  list(APPEND installed_environment CMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE})
+endif()
+set_tests_properties(installed_programs debian_package
+                     PROPERTIES TIMEOUT 900 ENVIRONMENT "${installed_environment}")
 
 add_test(NAME manual_pages
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/manual_pages_test.sh

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "runtime/exit_codes.h"
+#include "tests/exec_program.h"
 #include "tests/expected_report.h"
 
 namespace {
@@ -41,7 +42,7 @@ pid_t Start(int stdout_fd, const std::function<void()>& setup = [] {}) {
       close(stdout_fd);
     }
     setup();
-    execl(REACHTREE_PATH, "reachtree", static_cast<char*>(nullptr));
+    testing_support::ExecProgram(REACHTREE_PATH, "reachtree");
     _exit(127);
   }
   return pid;
@@ -188,11 +189,56 @@ TEST_P(FileSizeLimitTest, StopsWithError101AndKeepsWhatFitted) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, FileSizeLimitTest, testing::Values(300, 256, 1));
 
-// True once the process sits in write(2) on its standard output.
-bool IsBlockedWritingStdout(pid_t pid) {
+// Fills the pipe through its write end; returns what it took.
+std::string Fill(int write_end) {
+  fcntl(write_end, F_SETFL, O_NONBLOCK);
+  std::string filler;
+  while (write(write_end, "x", 1) == 1) filler += 'x';
+  fcntl(write_end, F_SETFL, 0);
+  return filler;
+}
+
+// The first two fields of /proc/PID/syscall: the number of the system call the process
+// is in and its first argument, or what is shown when it is in none ("running").
+std::string SyscallAndFirstArgument(pid_t pid) {
   std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  std::string number, fd;
-  return syscall >> number >> fd && number == "1" && fd == "0x1";
+  std::string number, first;
+  syscall >> number >> first;
+  return number + " " + first;
+}
+
+bool IsAsleep(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  return line.find(") S ") != std::string::npos;
+}
+
+// How a write(2) on standard output that waits shows in /proc/PID/syscall, seen in a child
+// of this process blocked on a full pipe: the number is the kernel's for the instruction
+// set, or the host's when an emulator runs the tests and the program.
+std::string WaitingWriteOnStdout() {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  Fill(fds[1]);
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    ssize_t written = write(STDOUT_FILENO, "x", 1);
+    _exit(written == 1 ? 0 : 1);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::string seen;
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    seen = SyscallAndFirstArgument(pid);
+  } while (!(IsAsleep(pid) && seen.ends_with(" 0x1")) &&
+           std::chrono::steady_clock::now() < deadline);
+  kill(pid, SIGKILL);
+  Wait(pid);
+  close(fds[0]);
+  close(fds[1]);
+  return seen;
 }
 
 // Waits up to 30 s for the process to end; kills it when it does not.
@@ -214,21 +260,21 @@ Ending WaitAtMost30Seconds(pid_t pid) {
 
 TEST(BreakTest, SigintEndsWithExitCode255AndNoMessage) {
   if (access("/proc/self/syscall", R_OK) != 0) GTEST_SKIP() << "no /proc/PID/syscall";
+  const std::string waiting_write = WaitingWriteOnStdout();
+  ASSERT_TRUE(waiting_write.ends_with(" 0x1")) << "no waiting write seen: " << waiting_write;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
-  // Fill the pipe, so that the program's first block waits in write(2).
-  fcntl(fds[1], F_SETFL, O_NONBLOCK);
-  std::string filler;
-  while (write(fds[1], "x", 1) == 1) filler += 'x';
-  fcntl(fds[1], F_SETFL, 0);
+  // A full pipe, so that the program's first block waits in write(2).
+  std::string filler = Fill(fds[1]);
 
   pid_t pid = Start(fds[1], [&] { close(fds[0]); });
   close(fds[1]);
+  auto blocked = [&] { return SyscallAndFirstArgument(pid) == waiting_write; };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!IsBlockedWritingStdout(pid) && std::chrono::steady_clock::now() < deadline) {
+  while (!blocked() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(IsBlockedWritingStdout(pid)) << "reachtree never blocked writing";
+  ASSERT_TRUE(blocked()) << "reachtree never blocked writing";
   kill(pid, SIGINT);
   // The pipe stays full until the program has ended: the break must not wait for it.
   Ending ending = WaitAtMost30Seconds(pid);

@@ -10,7 +10,8 @@ add_executable(runtime_tests
   runtime_stop_test.cpp
   runtime_write_all_test.cpp
 )
-target_link_libraries(runtime_tests PRIVATE runtime child_process GTest::gtest_main Threads::Threads)
+target_link_libraries(runtime_tests PRIVATE runtime child_process exec_program GTest::gtest_main
+                      Threads::Threads)
 
 add_executable(overflow_site overflow_site.cpp)
 target_link_libraries(overflow_site PRIVATE runtime)

@@ -51,8 +51,10 @@ TEST(OutputTest, FileGetsWholeBlocksAndTheRestAtFinish) {
 }
 
 TEST(OutputTest, IntegersInDecimalWithoutPadding) {
+  // The most negative long has no positive counterpart, whatever the width of long.
+  const char* most_negative = sizeof(long) == 8 ? "-9223372036854775808" : "-2147483648";
   const std::pair<long, const char*> cases[] = {
-      {0, "0"}, {7, "7"}, {-5, "-5"}, {32767, "32767"}, {LONG_MIN, "-9223372036854775808"}};
+      {0, "0"}, {7, "7"}, {-5, "-5"}, {32767, "32767"}, {LONG_MIN, most_negative}};
   for (auto [value, text] : cases) {
     RecordingSink sink;
     Output out(sink, Output::Mode::Device);

@@ -12,6 +12,7 @@
 #include "runtime/start.h"
 #include "runtime/stop.h"
 #include "tests/child_process.h"
+#include "tests/exec_program.h"
 
 using testing_support::RunInChild;
 
@@ -116,7 +117,7 @@ TEST(StopTest, SignalDuringTheHooksOfABreakWaitsForEveryHook) {
 TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
   // Two runs of one program: separate images, each at its own random address.
   auto run = [] {
-    return RunInChild([] { execl(OVERFLOW_SITE_PATH, OVERFLOW_SITE_PATH, nullptr); });
+    return RunInChild([] { testing_support::ExecProgram(OVERFLOW_SITE_PATH, OVERFLOW_SITE_PATH); });
   };
   auto first = run();
   auto second = run();

@@ -17,7 +17,8 @@ if(NOT FAKETIME_LIBRARY)
   set(FAKETIME_LIBRARY "")
 endif()
 add_executable(varhist_end_to_end_tests varhist_end_to_end_test.cpp)
-target_link_libraries(varhist_end_to_end_tests PRIVATE png_reader child_process GTest::gtest_main)
+target_link_libraries(varhist_end_to_end_tests PRIVATE png_reader child_process exec_program
+                      GTest::gtest_main)
 target_compile_definitions(varhist_end_to_end_tests PRIVATE
   VARHIST_BINARY="$<TARGET_FILE:varhist>" FAKETIME_LIBRARY="${FAKETIME_LIBRARY}")
 add_dependencies(varhist_end_to_end_tests varhist)

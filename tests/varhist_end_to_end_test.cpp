@@ -10,6 +10,7 @@
 
 #include "runtime/exit_codes.h"
 #include "tests/child_process.h"
+#include "tests/exec_program.h"
 #include "tests/png_reader.h"
 #include "tests/temporary_folder.h"
 
@@ -29,7 +30,7 @@ Finished RunVarhist(const std::string& folder, const std::map<std::string, std::
       unsetenv(name);
     }
     for (const auto& [name, value] : entries) setenv(name.c_str(), value.c_str(), 1);
-    if (chdir(folder.c_str()) == 0) execl(VARHIST_BINARY, "varhist", nullptr);
+    if (chdir(folder.c_str()) == 0) testing_support::ExecProgram(VARHIST_BINARY, "varhist");
     _exit(127);
   });
 }

@@ -1,5 +1,9 @@
 # Shared by the end-to-end scripts: waiting for a condition, a private X server, cleanup.
 
+# The words before a built program's path that start it: a cross build's emulator
+# (PROGRAM_EMULATOR), or none.
+read -r -a emulator <<<"${PROGRAM_EMULATOR:-}"
+
 e2e_work=$(mktemp -d)
 e2e_pids=()
 

@@ -22,7 +22,8 @@ check() {
   local name=$1 output=$2 line=$3
   shift 3
   local code=0
-  env "$@" "$varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" || code=$?
+  env "$@" "${emulator[@]}" "$varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
+    code=$?
   [[ $code == 1 ]] || fail "$name: exit code $code, wanted 1"
   [[ $(cat "$e2e_work/out") == "$output" ]] || fail "$name: output $(cat -A "$e2e_work/out")"
   [[ $(cat "$e2e_work/err") == "${line:+$line$'\r'}" ]] ||

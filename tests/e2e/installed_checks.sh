@@ -19,12 +19,13 @@ check_installed() {
   [[ -n $(find "$root/share/man/man1" -name 'varhist.1*') &&
      -n $(find "$root/share/man/man1" -name 'reachtree.1*') ]] || fail "manual pages missing"
 
-  cmp <("$root/bin/reachtree") <("$built_reachtree") || fail "installed report differs"
+  cmp <("${emulator[@]}" "$root/bin/reachtree") <("${emulator[@]}" "$built_reachtree") ||
+    fail "installed report differs"
 
   rm -rf "$e2e_work/charts"
   mkdir "$e2e_work/charts"
   LD_DEBUG=files LD_DEBUG_OUTPUT="$e2e_work/loaded" VARHIST_DEVICE=image \
-    VARHIST_IMAGE_DIR="$e2e_work/charts" "$root/bin/varhist" </dev/null
+    VARHIST_IMAGE_DIR="$e2e_work/charts" "${emulator[@]}" "$root/bin/varhist" </dev/null
   grep -q 'file=libpng' "$e2e_work"/loaded.* || fail "no list of the libraries loaded"
   ! grep -h -o -E 'file=[^ ]*(SDL|chafa|glib|X11|wayland)[^ ]*' "$e2e_work"/loaded.* ||
     fail "the headless run loaded the libraries above"
@@ -34,7 +35,7 @@ check_installed() {
   done
 
   start_xvfb
-  "$root/bin/varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
+  "${emulator[@]}" "$root/bin/varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
   local pid=$!
   e2e_pids+=("$pid")
   watch_program "ended $pid" "cat -A $e2e_work/err"
@@ -49,7 +50,8 @@ check_installed() {
   for device in window terminal; do
     rm "$folder/varhist-$device.so"
     code=0
-    VARHIST_DEVICE=$device "$root/bin/varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
+    VARHIST_DEVICE=$device "${emulator[@]}" "$root/bin/varhist" </dev/null >"$e2e_work/out" \
+      2>"$e2e_work/err" ||
       code=$?
     [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
     grep -q -F "varhist: the $device device cannot be loaded: $folder/varhist-$device.so: cannot open" \

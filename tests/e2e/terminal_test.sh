@@ -34,7 +34,7 @@ chart_starts_at() {
 }
 
 run() {
-  tmux_ send-keys "clear; $1 \"$varhist\"; echo EXIT=\$?" Enter
+  tmux_ send-keys "clear; $1 ${emulator[*]} \"$varhist\"; echo EXIT=\$?" Enter
   watch_program "shows ^EXIT=[0-9]" "screen"
   wait_for 30 chart_shown
 }
@@ -106,7 +106,7 @@ done
 check_restored 0
 
 # A terminal that cannot address the screen: no device, its reason, the graphics error.
-tmux_ send-keys "clear; TERM=dumb \"$varhist\"; echo EXIT=\$?" Enter
+tmux_ send-keys "clear; TERM=dumb ${emulator[*]} \"$varhist\"; echo EXIT=\$?" Enter
 wait_for 30 shows "EXIT=1"
 shows "^varhist: the terminal cannot be used: it cannot address the screen (TERM=dumb)$" ||
   fail "no reason for a dumb terminal: $(screen | grep -v '^$' | tail -3)"

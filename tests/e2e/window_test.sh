@@ -72,7 +72,7 @@ check_chart() {
 charts_differ() { shoot now && ! cmp -s "$e2e_work/now.png" "$e2e_work/$1.png"; }
 
 start_varhist() {
-  "$varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
+  "${emulator[@]}" "$varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
   varhist_pid=$!
   e2e_pids+=("$varhist_pid")
   watch_program "ended $varhist_pid" "cat -A $e2e_work/err"
