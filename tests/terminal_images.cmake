@@ -1,7 +1,10 @@
 # Terminal images: the sixel and kitty encodings of a frame and where on the screen it goes.
 add_executable(terminal_images_tests
+  kitty_image_test.cpp
   sixel_decoder.cpp
   sixel_test.cpp
+  ${PROJECT_SOURCE_DIR}/graphics/devices/kitty_image.cpp
+  ${PROJECT_SOURCE_DIR}/graphics/devices/png_encoding.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/sixel.cpp
 )
 target_link_libraries(terminal_images_tests PRIVATE varhist_core png_reader GTest::gtest_main)
