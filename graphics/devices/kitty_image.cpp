@@ -32,13 +32,16 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
-// Nearest neighbour: each pixel becomes a square of scale x scale.
+// Nearest neighbour: each pixel becomes a square of scale x scale, a run of equal pixels
+// one rectangle.
 Framebuffer Enlarged(const Framebuffer& frame, int scale) {
   Framebuffer enlarged(frame.Width() * scale, frame.Height() * scale);
   for (int y = 0; y < frame.Height(); ++y) {
-    for (int x = 0; x < frame.Width(); ++x) {
-      enlarged.FillRect(x * scale, y * scale, x * scale + scale - 1, y * scale + scale - 1,
-                        frame.At(x, y));
+    for (int x = 0; x < frame.Width();) {
+      int end = x + 1;
+      while (end < frame.Width() && frame.At(end, y) == frame.At(x, y)) ++end;
+      enlarged.FillRect(x * scale, y * scale, end * scale - 1, (y + 1) * scale - 1, frame.At(x, y));
+      x = end;
     }
   }
   return enlarged;
