@@ -1,5 +1,6 @@
 // PNG encoding of a frame in memory: 4-bit indexed colour with the default palette.
-// Depends on libpng's simplified writer, which chooses 4 bits for a 16-entry palette.
+// Depends on libpng's simplified writer, which chooses 4 bits for a 16-entry palette, with
+// the floating-point traps off while it runs. Cannot tell why libpng failed.
 #include "graphics/devices/png_encoding.h"
 
 #include <png.h>
