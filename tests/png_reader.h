@@ -1,4 +1,4 @@
-// Reads a PNG file back as 0xRRGGBB pixels, to check what a device wrote.
+// Reads a PNG file or its bytes back as 0xRRGGBB pixels, to check what a device wrote.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +17,6 @@ struct PngPicture {
 };
 
 PngPicture ReadPng(const std::string& path);
+PngPicture ReadPng(const std::vector<uint8_t>& file);
 
 }  // namespace testing_support

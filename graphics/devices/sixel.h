@@ -1,0 +1,16 @@
+// Sixel images: the escape sequence that draws a frame, enlarged by a whole factor.
+#pragma once
+
+#include <string>
+
+#include "graphics/framebuffer.h"
+
+namespace graphics {
+
+// The frame enlarged `scale` times (scale >= 1) as one sixel sequence, from DCS to ST, with
+// the 16 palette colours in registers 0 to 15 and square pixels. Every pixel of the image,
+// the black background included, is drawn in its own colour; the rows that round the last
+// band up to six are left as the terminal had them.
+std::string EncodeSixel(const Framebuffer& frame, int scale);
+
+}  // namespace graphics
