@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "graphics/device.h"
+#include "graphics/core/device.h"
 #include "graphics/devices/kitty_image.h"
 #include "graphics/devices/sixel.h"
-#include "graphics/framebuffer.h"
+#include "graphics/core/framebuffer.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
 #include "runtime/generator.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/framebuffer.h"
+#include "graphics/core/framebuffer.h"
 #include "tests/varhist_rig.h"
 #include "varhist/derived_phases.h"
 #include "varhist/draw_chart.h"

@@ -9,8 +9,8 @@
 
 #include "graphics/devices/kitty_image.h"
 #include "graphics/devices/png_encoding.h"
-#include "graphics/framebuffer.h"
-#include "graphics/palette.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
 #include "tests/four_charts.h"
 #include "tests/png_reader.h"
 

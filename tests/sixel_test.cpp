@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "graphics/devices/sixel.h"
-#include "graphics/framebuffer.h"
-#include "graphics/palette.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
 #include "tests/four_charts.h"
 #include "tests/sixel_decoder.h"
 

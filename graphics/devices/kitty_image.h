@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "graphics/framebuffer.h"
+#include "graphics/core/framebuffer.h"
 
 namespace graphics {
 

@@ -5,7 +5,7 @@
 
 #include <png.h>
 
-#include "graphics/palette.h"
+#include "graphics/core/palette.h"
 #include "runtime/float_faults.h"
 
 namespace graphics {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/framebuffer.h"
+#include "graphics/core/framebuffer.h"
 
 namespace graphics {
 

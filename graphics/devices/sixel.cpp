@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/palette.h"
+#include "graphics/core/palette.h"
 
 namespace graphics {
 namespace {
