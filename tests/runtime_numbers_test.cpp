@@ -3,8 +3,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/exit_codes.h"
@@ -84,6 +88,42 @@ TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
             runtime::Sqrt(2.0L));
   EXPECT_EQ(runtime::Ln(1.0L), 0.0L);
   EXPECT_EQ(runtime::Ln(0x1p-32L), -32 * logl(2.0L));
+}
+
+// The extended arguments that no stored sample or draw can be: the ends of the range, the
+// neighbours of 1, and both sides of the limits (x86-64's, i386's) between the unit's two
+// forms of the logarithm.
+TEST(FloatFaultsTest, LnEqualsLoglBitForBitBeyondTheProgramsArguments) {
+  std::vector<long double> arguments = {
+      LDBL_TRUE_MIN, LDBL_MIN, 0.5L, 1 - 0x1p-64L, 1, 1 + 0x1p-63L, 2, 1e100L, LDBL_MAX,
+      std::numeric_limits<long double>::infinity()};
+  for (long double limit : {static_cast<long double>(0.29), 0x1.eb851ep-46L}) {
+    for (long double edge : {1 - limit, 1 + limit}) {
+      arguments.insert(arguments.end(), {nextafterl(edge, 0), edge, nextafterl(edge, 2)});
+    }
+  }
+  for (long double argument : arguments) {
+    volatile long double x = argument;  // logl at run time, not folded by the compiler
+    long double ln = runtime::Ln(x), expected = logl(x);
+    EXPECT_EQ(std::memcmp(&ln, &expected, 10), 0) << std::hexfloat << "Ln(" << argument
+                                                  << ") = " << ln << ", logl " << expected;
+  }
+}
+
+// Each caller gets its own check, so the error line names the caller's site.
+[[gnu::noinline]] void LnOfZero() { zero = runtime::Ln(zero); }
+[[gnu::noinline]] void LnOfMinusOne() { one = runtime::Ln(-one); }
+[[gnu::noinline]] void SqrtOfMinusOne() { one = runtime::Sqrt(-one); }
+[[gnu::noinline]] void SqrtOfNaN() { not_a_number = runtime::Sqrt(not_a_number); }
+
+TEST(FloatFaultsTest, DomainFaultsNameTheSiteOfTheCall) {
+  std::set<std::string> lines;
+  for (void (*site)() : {LnOfZero, LnOfMinusOne, SqrtOfMinusOne, SqrtOfNaN}) {
+    auto result = RunInChild(site);
+    EXPECT_EQ(result.exit_code, FloatInvalid) << result.output;
+    lines.insert(result.output);
+  }
+  EXPECT_EQ(lines.size(), 4u) << "two sites name one location";
 }
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
