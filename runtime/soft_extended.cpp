@@ -2,6 +2,7 @@
 #include "runtime/soft_extended.h"
 
 #include <bit>
+#include <cmath>
 #include <utility>
 
 #include "runtime/exit_codes.h"
@@ -213,11 +214,6 @@ SoftExtended::SoftExtended(int32_t value) {
   bits_ = Pack(value < 0, e.biased_exponent, e.significand).bits();
 }
 
-SoftExtended::SoftExtended(uint32_t value) {
-  Encoded e = RoundScaled(ExtendedFormat, false, value, 0);
-  bits_ = Pack(false, e.biased_exponent, e.significand).bits();
-}
-
 SoftExtended::SoftExtended(float value) : SoftExtended(Checked(masked::FromFloat(value))) {}
 
 SoftExtended::SoftExtended(double value) : SoftExtended(Checked(masked::FromDouble(value))) {}
@@ -332,6 +328,20 @@ Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, Nan
 }
 
 }  // namespace masked
+
+SoftExtended Sqrt(SoftExtended x) {
+  if (Unpack(x).kind == Kind::NaN) RuntimeErrorHere(FloatInvalid);
+  return Checked(masked::SquareRoot(x));
+}
+
+#if __LDBL_MANT_DIG__ == 113
+SoftExtended Ln(SoftExtended x) {
+  if (!(Checked(masked::Compare(x, SoftExtended(0), NanComparison::Quiet)) > 0)) {
+    RuntimeErrorHere(FloatInvalid);
+  }
+  return SoftExtended(logl(x.ToBinary128()));
+}
+#endif
 
 void StopOnFaults(unsigned faults) {
   int number = FloatOverflow;

@@ -35,16 +35,10 @@ class SoftExtended {
   // Exact, as the x87 loads them; loading a signalling NaN is an invalid operation.
   SoftExtended(int16_t value);
   SoftExtended(int32_t value);
-  SoftExtended(uint32_t value);
   SoftExtended(float value);
   SoftExtended(double value);
   // Rounds to 64 bits, so that a long double constant means the same on every target.
   constexpr SoftExtended(Binary128 value);
-#if __LDBL_MANT_DIG__ == 64
-  // Exact both ways, where long double is the x87 format itself.
-  constexpr SoftExtended(long double value) : SoftExtended(static_cast<Binary128>(value)) {}
-  explicit operator long double() const { return static_cast<long double>(ToBinary128()); }
-#endif
 
   // Implicit as a store into a float or double variable is: rounded once, and an overflow
   // stops the run as the x87's store would.
@@ -145,8 +139,15 @@ inline bool operator==(SoftExtended a, SoftExtended b) {
 inline std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
   return Checked(masked::Compare(a, b, NanComparison::Signals));
 }
-// The root of a negative number is an invalid operation; that of −0 is −0.
-inline SoftExtended SquareRoot(SoftExtended a) { return Checked(masked::SquareRoot(a)); }
 inline int32_t RoundToInt32(SoftExtended a) { return Checked(masked::RoundToInt32(a)); }
+
+// The square root, rounded once; that of −0 is −0. The root of a negative number or of a
+// NaN is runtime error FloatInvalid.
+SoftExtended Sqrt(SoftExtended x);
+#if __LDBL_MANT_DIG__ == 113
+// The binary128 logarithm, rounded to 64 bits. The logarithm of zero, of a negative number
+// or of a NaN is runtime error FloatInvalid.
+SoftExtended Ln(SoftExtended x);
+#endif
 
 }  // namespace runtime

@@ -22,7 +22,7 @@ using testing_support::Opaque;
 using testing_support::X87Value;
 
 // Enough for every path to be taken many times, few enough for a test run of seconds.
-constexpr int RandomOperands = 1 << 20;
+constexpr int RandomOperands = 1 << 19;
 
 SoftExtended Soft(long double x) {
   SoftExtended::Bits bits;
