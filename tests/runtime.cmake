@@ -9,6 +9,7 @@ add_executable(runtime_tests
   runtime_output_test.cpp
   runtime_stop_test.cpp
   runtime_write_all_test.cpp
+  soft_extended_test.cpp
 )
 target_link_libraries(runtime_tests PRIVATE runtime child_process exec_program GTest::gtest_main
                       Threads::Threads)
