@@ -1,6 +1,7 @@
 // SoftExtended's operations against the x87's on the same operands: values of the sizes
 // varhist meets (uniform draws, their logarithms, rates, bin widths), one operation each.
 #include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -24,7 +25,8 @@ const Pairs& LongDoublePairs() {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     Pairs p;
     for (int i = 0; i < Operands; ++i) {
-      p.a.push_back(static_cast<long double>(unit(random)) * (1 + static_cast<int>(random() % 1000)));
+      p.a.push_back(static_cast<long double>(unit(random)) *
+                    (1 + static_cast<int>(random() % 1000)));
       p.b.push_back(static_cast<long double>(unit(random)) + 0.001L);
     }
     return p;
@@ -123,7 +125,7 @@ void Less(benchmark::State& state) {
   Run<T, uint8_t>(state, [](T a, T b) { return static_cast<uint8_t>(a < b); });
 }
 
-#define BOTH(operation)                   \
+#define BOTH(operation)                       \
   BENCHMARK_TEMPLATE(operation, long double); \
   BENCHMARK_TEMPLATE(operation, SoftExtended)
 

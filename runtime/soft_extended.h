@@ -117,9 +117,7 @@ template <typename T>
 constexpr SoftExtended::SoftExtended(Binary128 value)
     : bits_(masked::FromBinary128(value).value.bits_) {}
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
-  return Checked(masked::Add(a, b));
-}
+inline SoftExtended operator+(SoftExtended a, SoftExtended b) { return Checked(masked::Add(a, b)); }
 inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
   return Checked(masked::Subtract(a, b));
 }

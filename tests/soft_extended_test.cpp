@@ -44,8 +44,7 @@ TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
       {"largest * 2", [] { Keep(Largest * SoftExtended(2)); }, FloatOverflow},
       {"largest + largest", [] { Keep(Largest + Largest); }, FloatOverflow},
       {"largest stored as double", [] { Keep(static_cast<double>(Largest)); }, FloatOverflow},
-      {"1e39 stored as float", [] { Keep(static_cast<float>(SoftExtended(1e39))); },
-       FloatOverflow},
+      {"1e39 stored as float", [] { Keep(static_cast<float>(SoftExtended(1e39))); }, FloatOverflow},
       {"NaN to int32_t", [] { Keep(static_cast<int32_t>(QuietNaN)); }, FloatInvalid},
       {"NaN rounded to int32_t", [] { Keep(runtime::RoundToInt32(QuietNaN)); }, FloatInvalid},
       {"infinity to int32_t", [] { Keep(static_cast<int32_t>(Infinity)); }, FloatInvalid},
@@ -65,8 +64,8 @@ TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
     auto result = testing_support::RunInChild(c.operation);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.output;
     if (c.exit_code != 0) {
-      EXPECT_TRUE(result.output.starts_with("Runtime error " + std::to_string(c.exit_code) +
-                                            " at "))
+      EXPECT_TRUE(
+          result.output.starts_with("Runtime error " + std::to_string(c.exit_code) + " at "))
           << c.name << ": " << result.output;
     }
   }
