@@ -1,4 +1,4 @@
-// Floating-point faults as runtime errors, Ln and Sqrt, the generator and its seed.
+// Floating-point faults as runtime errors, extended constants, Ln and Sqrt, the generator and its seed.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -95,6 +95,20 @@ TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
   EXPECT_NE(Extended(static_cast<double>(runtime::Sqrt(two))), runtime::Sqrt(two));
   EXPECT_EQ(runtime::Ln(Extended(1.0L)), Extended(0.0L));
   EXPECT_EQ(runtime::Ln(Extended(0x1p-32L)), Extended(-32 * logl(2.0L)));
+}
+
+TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
+  // Where long double is wider, the literal is rounded twice: to it, then to Extended.
+  struct Constant {
+    Extended decimal, nearest;
+  };
+  const Constant constants[] = {{0.083L, 0xa.9fbe76c8b439581p-7L},
+                                {0.03L, 0xf.5c28f5c28f5c28fp-9L},
+                                {0.15L, 0x9.99999999999999ap-6L},
+                                {0.02L, 0xa.3d70a3d70a3d70ap-9L}};
+  for (const Constant& c : constants) {
+    EXPECT_EQ(c.decimal, c.nearest) << static_cast<double>(c.decimal);
+  }
 }
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
