@@ -332,18 +332,8 @@ Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, Nan
 
 }  // namespace masked
 
-SoftExtended Sqrt(SoftExtended x) {
-  if (Unpack(x).kind == Kind::NaN) RuntimeErrorHere(FloatInvalid);
-  return Checked(masked::SquareRoot(x));
-}
-
 #if __LDBL_MANT_DIG__ == 113
-SoftExtended Ln(SoftExtended x) {
-  if (!(Checked(masked::Compare(x, SoftExtended(0), NanComparison::Quiet)) > 0)) {
-    RuntimeErrorHere(FloatInvalid);
-  }
-  return SoftExtended(logl(x.ToBinary128()));
-}
+SoftExtended LogarithmOfPositive(SoftExtended x) { return SoftExtended(logl(x.ToBinary128())); }
 #endif
 
 void StopOnFaults(unsigned faults) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "runtime/exit_codes.h"
@@ -69,6 +70,25 @@ TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
           << c.name << ": " << result.output;
     }
   }
+}
+
+// Each caller gets its own site in the runtime-error line, not one inside SoftExtended.
+[[gnu::noinline]] void DivideZeroByZero() { Keep(Zero / Zero); }
+[[gnu::noinline]] void DivideZeroByZeroAgain() { Keep(Zero / Zero); }
+[[gnu::noinline]] void SqrtOfMinusOne() { Keep(runtime::Sqrt(-One)); }
+[[gnu::noinline]] void SqrtOfNaN() { Keep(runtime::Sqrt(QuietNaN)); }
+[[gnu::noinline]] void SqrtOfNaNAgain() { Keep(runtime::Sqrt(QuietNaN)); }
+
+TEST(SoftExtendedTest, FaultsNameTheSiteOfTheOperation) {
+  std::set<std::string> lines;
+  const auto sites = {DivideZeroByZero, DivideZeroByZeroAgain, SqrtOfMinusOne, SqrtOfNaN,
+                      SqrtOfNaNAgain};
+  for (void (*site)() : sites) {
+    auto result = testing_support::RunInChild(site);
+    EXPECT_EQ(result.exit_code, FloatInvalid) << result.output;
+    lines.insert(result.output);
+  }
+  EXPECT_EQ(lines.size(), sites.size()) << "two sites name one location";
 }
 
 }  // namespace
