@@ -2,16 +2,15 @@
 #pragma once
 
 #include <cmath>
-#include <limits>
 
 #include "runtime/exit_codes.h"
+#include "runtime/extended.h"
 #include "runtime/stop.h"
 
 namespace runtime {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "extended values need long double with a 64-bit significand (x87)");
-
+// Without the x87, Extended is SoftExtended, with its own Ln and Sqrt.
+#if __LDBL_MANT_DIG__ == 64
 // Natural logarithm; the logarithm of zero, of a negative number or of a NaN is runtime
 // error FloatInvalid at the caller. Inline, as it runs in the programs' innermost loops.
 [[gnu::always_inline]] inline long double Ln(long double x) {
@@ -46,5 +45,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
   if (x < 0 || x != x) RuntimeErrorHere(FloatInvalid);
   return sqrtl(x);
 }
+#endif
 
 }  // namespace runtime

@@ -1,4 +1,4 @@
-// Floating-point faults as runtime errors, Ln and Sqrt, the generator and its seed.
+// Floating-point faults as runtime errors, extended constants, Ln, Sqrt, the generator and its seed.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -17,6 +17,7 @@
 #include "runtime/generator.h"
 #include "tests/child_process.h"
 
+using runtime::Extended;
 using runtime::FloatDivisionByZero;
 using runtime::FloatInvalid;
 using runtime::FloatOverflow;
@@ -24,9 +25,19 @@ using testing_support::RunInChild;
 
 namespace {
 
-// Keeps the compiler from folding the operations at build time.
-volatile long double zero = 0.0L, one = 1.0L, largest = LDBL_MAX, tiny = LDBL_MIN;
-volatile long double not_a_number = std::numeric_limits<long double>::quiet_NaN();
+const Extended zero = 0.0L, one = 1.0L, largest = 0x1.fffffffffffffffep16383L, tiny = 0x1p-16382L;
+const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
+
+// Keeps the compiler from folding the operations at build time, or dropping them.
+template <typename T>
+T Opaque(T x) {
+  asm volatile("" : "+m"(x));
+  return x;
+}
+template <typename T>
+void Keep(T x) {
+  asm volatile("" : : "m"(x));
+}
 
 struct FaultCase {
   const char* name;
@@ -38,27 +49,29 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   volatile float stored_float;
   volatile double stored_double;
   const FaultCase cases[] = {
-      {"0 / 0", [] { zero = zero / zero; }, FloatInvalid},
-      {"1 / 0", [] { one = one / zero; }, FloatDivisionByZero},
-      {"largest * 2", [] { largest = largest * 2; }, FloatOverflow},
-      {"1e300 stored as float", [&] { stored_float = static_cast<float>(1e300L * one); },
+      {"0 / 0", [] { Keep(Opaque(zero) / zero); }, FloatInvalid},
+      {"1 / 0", [] { Keep(Opaque(one) / zero); }, FloatDivisionByZero},
+      {"largest * 2", [] { Keep(Opaque(largest) * Extended(2)); }, FloatOverflow},
+      {"1e300 stored as float",
+       [&] { stored_float = static_cast<float>(Extended(1e300L) * Opaque(one)); }, FloatOverflow},
+      {"1e4000 stored as double",
+       [&] { stored_double = static_cast<double>(Extended(1e4000L) * Opaque(one)); },
        FloatOverflow},
-      {"1e4000 stored as double", [&] { stored_double = static_cast<double>(1e4000L * one); },
-       FloatOverflow},
-      {"Ln(0)", [] { zero = runtime::Ln(zero); }, FloatInvalid},
-      {"Ln(-1)", [] { zero = runtime::Ln(-one); }, FloatInvalid},
-      {"Ln(NaN)", [] { zero = runtime::Ln(not_a_number); }, FloatInvalid},
-      {"Sqrt(-1)", [] { zero = runtime::Sqrt(-one); }, FloatInvalid},
-      {"Sqrt(NaN)", [] { zero = runtime::Sqrt(not_a_number); }, FloatInvalid},
-      {"underflow", [] { tiny = tiny * tiny; }, 0},
-      {"inexact", [] { one = one / 3; }, 0},
-      {"1e300 stored as double", [&] { stored_double = static_cast<double>(1e300L * one); }, 0},
+      {"Ln(0)", [] { Keep(runtime::Ln(Opaque(zero))); }, FloatInvalid},
+      {"Ln(-1)", [] { Keep(runtime::Ln(-Opaque(one))); }, FloatInvalid},
+      {"Ln(NaN)", [] { Keep(runtime::Ln(Opaque(not_a_number))); }, FloatInvalid},
+      {"Sqrt(-1)", [] { Keep(runtime::Sqrt(-Opaque(one))); }, FloatInvalid},
+      {"Sqrt(NaN)", [] { Keep(runtime::Sqrt(Opaque(not_a_number))); }, FloatInvalid},
+      {"underflow", [] { Keep(Opaque(tiny) * tiny); }, 0},
+      {"inexact", [] { Keep(Opaque(one) / Extended(3)); }, 0},
+      {"1e300 stored as double",
+       [&] { stored_double = static_cast<double>(Extended(1e300L) * Opaque(one)); }, 0},
   };
   for (const FaultCase& c : cases) {
     auto result = RunInChild([&] {
       runtime::TrapFloatFaults();
       c.operation();
-      one = one + 0;  // delivers a pending x87 fault inside this child
+      Keep(Opaque(one) + Extended(0));  // delivers a pending x87 fault inside this child
     });
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.output;
     if (c.exit_code != 0) {
@@ -72,24 +85,37 @@ TEST(FloatFaultsTest, TrapsOffLetsLibraryCodeFaultAndThenTrapsAgain) {
     runtime::TrapFloatFaults();
     {
       runtime::FloatTrapsOff library_code;
-      zero = zero / zero;
-      one = one / 0.0L;
+      Keep(Opaque(0.0L) / Opaque(0.0L));
+      Keep(Opaque(1.0L) / Opaque(0.0L));
     }
-    zero = 0.0L;
-    one = 1.0L;
-    one = one / zero;
+    Keep(Opaque(one) / Opaque(zero));
   });
   EXPECT_EQ(result.exit_code, FloatDivisionByZero) << result.output;
 }
 
 TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
-  EXPECT_EQ(runtime::Sqrt(2.0L), sqrtl(2.0L));
-  EXPECT_NE(static_cast<long double>(static_cast<double>(runtime::Sqrt(2.0L))),
-            runtime::Sqrt(2.0L));
-  EXPECT_EQ(runtime::Ln(1.0L), 0.0L);
-  EXPECT_EQ(runtime::Ln(0x1p-32L), -32 * logl(2.0L));
+  const Extended two = 2.0L;
+  EXPECT_EQ(runtime::Sqrt(two), Extended(sqrtl(2.0L)));
+  EXPECT_NE(Extended(static_cast<double>(runtime::Sqrt(two))), runtime::Sqrt(two));
+  EXPECT_EQ(runtime::Ln(Extended(1.0L)), Extended(0.0L));
+  EXPECT_EQ(runtime::Ln(Extended(0x1p-32L)), Extended(-32 * logl(2.0L)));
 }
 
+TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
+  // Where long double is wider, the literal is rounded twice: to it, then to Extended.
+  struct Constant {
+    Extended decimal, nearest;
+  };
+  const Constant constants[] = {{0.083L, 0xa.9fbe76c8b439581p-7L},
+                                {0.03L, 0xf.5c28f5c28f5c28fp-9L},
+                                {0.15L, 0x9.99999999999999ap-6L},
+                                {0.02L, 0xa.3d70a3d70a3d70ap-9L}};
+  for (const Constant& c : constants) {
+    EXPECT_EQ(c.decimal, c.nearest) << static_cast<double>(c.decimal);
+  }
+}
+
+#if __LDBL_MANT_DIG__ == 64
 // The extended arguments that no stored sample or draw can be: the ends of the range, the
 // neighbours of 1, and both sides of the limits (x86-64's, i386's) between the unit's two
 // forms of the logarithm.
@@ -103,18 +129,19 @@ TEST(FloatFaultsTest, LnEqualsLoglBitForBitBeyondTheProgramsArguments) {
     }
   }
   for (long double argument : arguments) {
-    volatile long double x = argument;  // logl at run time, not folded by the compiler
+    long double x = Opaque(argument);  // logl at run time, not folded by the compiler
     long double ln = runtime::Ln(x), expected = logl(x);
     EXPECT_EQ(std::memcmp(&ln, &expected, 10), 0) << std::hexfloat << "Ln(" << argument
                                                   << ") = " << ln << ", logl " << expected;
   }
 }
+#endif
 
 // Each caller gets its own check, so the error line names the caller's site.
-[[gnu::noinline]] void LnOfZero() { zero = runtime::Ln(zero); }
-[[gnu::noinline]] void LnOfMinusOne() { one = runtime::Ln(-one); }
-[[gnu::noinline]] void SqrtOfMinusOne() { one = runtime::Sqrt(-one); }
-[[gnu::noinline]] void SqrtOfNaN() { not_a_number = runtime::Sqrt(not_a_number); }
+[[gnu::noinline]] void LnOfZero() { Keep(runtime::Ln(Opaque(zero))); }
+[[gnu::noinline]] void LnOfMinusOne() { Keep(runtime::Ln(-Opaque(one))); }
+[[gnu::noinline]] void SqrtOfMinusOne() { Keep(runtime::Sqrt(-Opaque(one))); }
+[[gnu::noinline]] void SqrtOfNaN() { Keep(runtime::Sqrt(Opaque(not_a_number))); }
 
 TEST(FloatFaultsTest, DomainFaultsNameTheSiteOfTheCall) {
   std::set<std::string> lines;
@@ -128,9 +155,9 @@ TEST(FloatFaultsTest, DomainFaultsNameTheSiteOfTheCall) {
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
   runtime::CongruentialGenerator generator(0);
-  EXPECT_EQ(generator.Draw(), (1.0L + 0x1p31L) * 0x1p-32L);
+  EXPECT_EQ(generator.Draw(), Extended((1.0L + 0x1p31L) * 0x1p-32L));
   EXPECT_EQ(generator.Seed(), 1u);
-  EXPECT_EQ(generator.Draw(), (134775814.0L + 0x1p31L) * 0x1p-32L);
+  EXPECT_EQ(generator.Draw(), Extended((134775814.0L + 0x1p31L) * 0x1p-32L));
   EXPECT_EQ(generator.Seed(), 134775814u);
 }
 
@@ -141,9 +168,9 @@ TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   ASSERT_EQ(134775813u * inverse, 1u);
   auto seed_before = [&](uint32_t next) { return (next - 1u) * inverse; };
   runtime::CongruentialGenerator low(seed_before(0x80000000u));
-  EXPECT_EQ(low.Draw(), 0.0L);
+  EXPECT_EQ(low.Draw(), Extended(0.0L));
   runtime::CongruentialGenerator high(seed_before(0x7FFFFFFFu));
-  EXPECT_EQ(high.Draw(), 1.0L - 0x1p-32L);
+  EXPECT_EQ(high.Draw(), Extended(1.0L - 0x1p-32L));
 }
 
 TEST(GeneratorTest, SeedFromTimeOfDay) {
