@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "runtime/exit_codes.h"
 #include "runtime/soft_extended.h"
@@ -78,17 +80,22 @@ TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
 [[gnu::noinline]] void SqrtOfMinusOne() { Keep(runtime::Sqrt(-One)); }
 [[gnu::noinline]] void SqrtOfNaN() { Keep(runtime::Sqrt(QuietNaN)); }
 [[gnu::noinline]] void SqrtOfNaNAgain() { Keep(runtime::Sqrt(QuietNaN)); }
+[[gnu::noinline]] void StoreLargestAsDouble() { Keep(static_cast<double>(Largest)); }
+[[gnu::noinline]] void StoreLargestAsDoubleAgain() { Keep(static_cast<double>(Largest)); }
 
 TEST(SoftExtendedTest, FaultsNameTheSiteOfTheOperation) {
   std::set<std::string> lines;
-  const auto sites = {DivideZeroByZero, DivideZeroByZeroAgain, SqrtOfMinusOne, SqrtOfNaN,
-                      SqrtOfNaNAgain};
-  for (void (*site)() : sites) {
+  const std::pair<void (*)(), int> sites[] = {
+      {DivideZeroByZero, FloatInvalid},          {DivideZeroByZeroAgain, FloatInvalid},
+      {SqrtOfMinusOne, FloatInvalid},            {SqrtOfNaN, FloatInvalid},
+      {SqrtOfNaNAgain, FloatInvalid},            {StoreLargestAsDouble, FloatOverflow},
+      {StoreLargestAsDoubleAgain, FloatOverflow}};
+  for (auto [site, exit_code] : sites) {
     auto result = testing_support::RunInChild(site);
-    EXPECT_EQ(result.exit_code, FloatInvalid) << result.output;
+    EXPECT_EQ(result.exit_code, exit_code) << result.output;
     lines.insert(result.output);
   }
-  EXPECT_EQ(lines.size(), sites.size()) << "two sites name one location";
+  EXPECT_EQ(lines.size(), std::size(sites)) << "two sites name one location";
 }
 
 }  // namespace
