@@ -96,7 +96,9 @@ const SymbolsCase SymbolsCases[] = {
     {"wide cells of 10 x 16", {100, 30, 1000, 480}, {64, 30, 18, 0}},
     {"tall and narrow", {40, 50, 320, 800}, {40, 15, 0, 17}},
     {"a single cell", {1, 1, 0, 0}, {1, 1, 0, 0}},
-    {"most cells", {4000, 4000, 16384, 16384}, {4000, 3000, 0, 500}},
+    {"1000 x 800 of 8 x 16: one column a pixel at most", {1000, 800, 8000, 12800},
+     {640, 240, 180, 280}},
+    {"most cells: one cell a pixel at most", {4000, 4000, 16384, 16384}, {640, 480, 1680, 1760}},
     {"no cells", {0, 0, 0, 0}, {0, 0, 0, 0}},
 };
 

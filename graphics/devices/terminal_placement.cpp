@@ -83,8 +83,20 @@ TerminalPlacement PlaceSymbols(TerminalGeometry terminal, PixelSize frame) {
     height = window.height;
     width = window.height * frame.width / frame.height;
   }
+  // At most one cell a frame pixel: more cells show nothing more, and cost chafa time and
+  // memory by the cell.
+  int64_t most_width = int64_t{frame.width} * window.width / terminal.columns;
+  int64_t most_height = int64_t{frame.height} * window.height / terminal.rows;
+  if (width > most_width) {
+    height = height * most_width / width;
+    width = most_width;
+  }
+  if (height > most_height) {
+    width = width * most_height / height;
+    height = most_height;
+  }
   TerminalPlacement place{};
-  // Symbols show detail finer than a cell anyway.
+  // Rounded to the nearest cell: symbols show detail finer than a cell anyway.
   place.columns = static_cast<int>(
       std::clamp<int64_t>((2 * width * terminal.columns + window.width) / (2 * window.width), 1,
                           terminal.columns));

@@ -29,7 +29,8 @@ TerminalPlacement PlaceImage(TerminalGeometry terminal, PixelSize limit, PixelSi
 
 // The cells that show the frame in symbols: its shape on the cells' pixels, rounded to the
 // nearest cell, as large as the whole screen allows (each row is placed by the cursor, so
-// the last row scrolls nothing); centred. Only columns, rows, column and row are set.
+// the last row scrolls nothing) up to one cell a frame pixel; centred. Only columns, rows,
+// column and row are set.
 TerminalPlacement PlaceSymbols(TerminalGeometry terminal, PixelSize frame);
 
 }  // namespace graphics
