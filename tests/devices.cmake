@@ -13,8 +13,9 @@ target_link_libraries(terminal_parts_test PRIVATE runtime util GTest::gtest_main
 gtest_discover_tests(terminal_parts_test)
 
 # End to end through the real program: a window under a private Xvfb, a terminal in a
-# private tmux server (with libfaketime, found by varhist.cmake, for a runtime error), and
-# the reason every fallback to no device gives.
+# private tmux server (with libfaketime, found by varhist.cmake, for a runtime error; as a
+# shell's job and at a terminal's edges, its output suspended by a helper), and the reason
+# every fallback to no device gives.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_executable(close_window e2e/close_window.cpp)
@@ -25,9 +26,13 @@ add_test(NAME window_end_to_end
 add_test(NAME terminal_end_to_end
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal_test.sh $<TARGET_FILE:varhist>
                  "${FAKETIME_LIBRARY}")
+add_executable(terminal_output_flow e2e/terminal_output_flow.cpp)
+add_test(NAME terminal_shell_end_to_end
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/terminal_shell_test.sh $<TARGET_FILE:varhist>
+                 $<TARGET_FILE:terminal_output_flow>)
 add_test(NAME fallback_reasons
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback_test.sh $<TARGET_FILE:varhist>)
-set_tests_properties(window_end_to_end terminal_end_to_end fallback_reasons
+set_tests_properties(window_end_to_end terminal_end_to_end terminal_shell_end_to_end fallback_reasons
                      PROPERTIES TIMEOUT 300 ENVIRONMENT PROGRAM_EMULATOR=${PROGRAM_EMULATOR})
 
 # The programs configured on their own, installed into a prefix, and packaged; both run
