@@ -124,17 +124,25 @@ writing() {
   read -r call _ <"/proc/$1/syscall" && [[ $call == "$write_call" ]]
 }
 
-# Output suspended (as by XOFF) while the next chart is written: SIGTERM still ends varhist
-# within 3 s, though its terminal takes nothing.
-run ""
-pid=$(program_pid)
-"$output_flow" stop "$(pane pane_tty)"
-tmux_ send-keys a
-# Under an emulator the waiting write is the emulator's, not seen the same way.
-[[ ${#emulator[@]} -gt 0 ]] || wait_for 30 writing "$pid"
-kill -TERM "$pid"
-wait_for 3 ended "$pid"
-"$output_flow" start "$(pane pane_tty)"
-wait_for 30 shows "EXIT=143"
-unwatch_program
+# Output suspended (as by XOFF) while a chart is written, in symbols and in the middle of a
+# kitty image: SIGTERM still ends varhist within 3 s, though its terminal takes nothing.
+# The give-back is lost on such a terminal, so the pane is given its screen back by hand.
+for drawing in symbols kitty; do
+  tmux_ send-keys "clear; VARHIST_TERMINAL=$drawing ${emulator[*]} \"$varhist\"; echo EXIT=\$?" \
+    Enter
+  watch_program "shows ^EXIT=[0-9]" "screen"
+  wait_for 30 alternate_screen
+  pid=$(program_pid)
+  "$output_flow" stop "$(pane pane_tty)"
+  tmux_ send-keys a
+  # Under an emulator the waiting write is the emulator's, not seen the same way.
+  [[ ${#emulator[@]} -gt 0 ]] || wait_for 30 writing "$pid"
+  kill -TERM "$pid"
+  wait_for 3 ended "$pid"
+  "$output_flow" start "$(pane pane_tty)"
+  wait_for 30 shows "EXIT=143"
+  unwatch_program
+  tmux_ send-keys "printf '\\e[?1049l\\e[?25h'; clear" Enter
+  wait_for 30 normal_screen
+done
 echo "terminal shell: all passed"
