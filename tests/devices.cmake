@@ -12,6 +12,17 @@ add_executable(terminal_parts_test terminal_probe_test.cpp terminal_session_test
 target_link_libraries(terminal_parts_test PRIVATE runtime util GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)
 
+# The terminal device's images, read back from a pseudo-terminal that answers as a kitty or
+# an xterm, against the image device's charts at the same fixed clock.
+add_executable(terminal_device_test terminal_device_test.cpp sixel_decoder.cpp)
+target_include_directories(terminal_device_test PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(terminal_device_test PRIVATE png_reader child_process exec_program
+                      GTest::gtest_main util)
+target_compile_definitions(terminal_device_test PRIVATE
+  VARHIST_BINARY="$<TARGET_FILE:varhist>" FAKETIME_LIBRARY="${FAKETIME_LIBRARY}")
+add_dependencies(terminal_device_test varhist)
+gtest_discover_tests(terminal_device_test PROPERTIES TIMEOUT 120)
+
 # End to end through the real program: a window under a private Xvfb, a terminal in a
 # private tmux server (with libfaketime, found by varhist.cmake, for a runtime error; as a
 # shell's job and at a terminal's edges, its output suspended by a helper), and the reason
