@@ -43,7 +43,8 @@ add_test(NAME terminal_shell_end_to_end
                  $<TARGET_FILE:terminal_output_flow>)
 add_test(NAME fallback_reasons
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/e2e/fallback_test.sh $<TARGET_FILE:varhist>)
-set_tests_properties(window_end_to_end terminal_end_to_end terminal_shell_end_to_end fallback_reasons
+set_tests_properties(window_end_to_end terminal_end_to_end terminal_shell_end_to_end
+                     fallback_reasons
                      PROPERTIES TIMEOUT 300 ENVIRONMENT PROGRAM_EMULATOR=${PROGRAM_EMULATOR})
 
 # The programs configured on their own, installed into a prefix, and packaged; both run

@@ -54,7 +54,8 @@ std::vector<PngPicture> ImageDeviceCharts() {
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   std::vector<PngPicture> charts;
   for (int chart = 1; chart <= ChartCount; ++chart) {
-    charts.push_back(testing_support::ReadPng(folder / ("chart-" + std::to_string(chart) + ".png")));
+    std::string name = "chart-" + std::to_string(chart) + ".png";
+    charts.push_back(testing_support::ReadPng(folder / name));
   }
   return charts;
 }
