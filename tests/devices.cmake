@@ -5,11 +5,17 @@ target_include_directories(terminal_keys_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(terminal_keys_test PRIVATE GTest::gtest_main)
 gtest_discover_tests(terminal_keys_test)
 
-# The terminal device's parts that need no terminal library, built from the module's sources.
+# The terminal device's parts that need no drawing library, built from the module's sources;
+# the terminal type is checked against a terminfo entry compiled by tic (ncurses-bin).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TEST_TINFO REQUIRED IMPORTED_TARGET tinfo)
 add_executable(terminal_parts_test terminal_probe_test.cpp terminal_session_test.cpp
+  terminal_type_test.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_probe.cpp
-  ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_session.cpp)
-target_link_libraries(terminal_parts_test PRIVATE runtime util GTest::gtest_main)
+  ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_session.cpp
+  ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_type.cpp)
+target_link_libraries(terminal_parts_test PRIVATE runtime util PkgConfig::TEST_TINFO
+                      GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)
 
 # The terminal device's images, read back from a pseudo-terminal that answers as a kitty or
