@@ -100,9 +100,8 @@ Drawing ChooseDrawing(TerminalDrawing asked, const TerminalAnswers& answers,
     case TerminalDrawing::Kitty: return Drawing::Kitty;
     case TerminalDrawing::Guess: break;
   }
-  if (answers.answered) {
-    return answers.kitty ? Drawing::Kitty : answers.sixel ? Drawing::Sixel : Drawing::Symbols;
-  }
+  if (answers.kitty) return Drawing::Kitty;
+  if (answers.answered) return answers.sixel ? Drawing::Sixel : Drawing::Symbols;
   if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
     return Drawing::Kitty;
