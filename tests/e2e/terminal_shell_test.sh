@@ -62,6 +62,27 @@ wait_for 30 ended "$pid"
 tmux_ send-keys "clear; echo EXIT=\$?" Enter
 check_restored 0
 
+# Stopped, and stopped again at the terminal after bg: the shell's kill %1 (SIGTERM, then
+# SIGCONT) ends it where it stands, without taking the terminal.
+for continued in "" "bg; "; do
+  run ""
+  pid=$(program_pid)
+  watch_program "ended $pid" "screen"
+  kill -TSTP "$pid"
+  wait_for 30 state_is T "$pid"
+  wait_for 30 normal_screen
+  if [[ -n $continued ]]; then
+    tmux_ send-keys "clear; bg" Enter
+    wait_for 30 shows "Stopped"
+  fi
+  tmux_ send-keys "clear; kill %1" Enter
+  unwatch_program
+  wait_for 30 ended "$pid"
+  wait_for 30 shows "Terminated"
+  normal_screen || fail "the terminal taken on the way out of a stopped job"
+  ! raw || fail "raw modes left by a stopped job that was ended"
+done
+
 # logged PREFIX NAME [SETUP]: varhist run as PREFIX says, on a terminal of its own set up by
 # the command SETUP, whose output is kept in $e2e_work/NAME.out and whose standard error in
 # NAME.err.
