@@ -293,6 +293,10 @@ class TerminalDevice : public Device {
                                    : GuessedCellHeight;
     {
       runtime::FloatTrapsOff traps_off;
+      // chafa draws in worker threads it starts here, and threads inherit the held signals;
+      // so a signal to the process goes to this thread, whose handlers run the stop in order
+      // (a worker taking a termination while this thread stops at the terminal would lose it).
+      runtime::SignalsHeld held;
       ChafaCanvasConfig* config = chafa_canvas_config_new();
       chafa_canvas_config_set_geometry(config, place.columns, place.rows);
       chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);

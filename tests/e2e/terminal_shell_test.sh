@@ -78,7 +78,9 @@ for continued in "" "bg; "; do
   tmux_ send-keys "clear; kill %1" Enter
   unwatch_program
   wait_for 30 ended "$pid"
-  wait_for 30 shows "Terminated"
+  # Bash tells of the job's end when it reaps it, not always before its next prompt.
+  tmux_ send-keys "clear; echo JOBS=done" Enter
+  wait_for 30 shows "JOBS=done"
   normal_screen || fail "the terminal taken on the way out of a stopped job"
   ! raw || fail "raw modes left by a stopped job that was ended"
 done
