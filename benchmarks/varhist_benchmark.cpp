@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchmarks/chart_keys_device.h"
 #include "graphics/core/device.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
@@ -26,22 +27,7 @@ namespace {
 
 constexpr int LogarithmsPerRun = 5000 + 100000 + 5000;
 
-// Shows nothing and offers one key per shown frame.
-class QuietDevice : public graphics::Device {
- public:
-  void Show(const graphics::Framebuffer&) override { key_ = true; }
-  bool KeyWaiting() override { return key_; }
-  uint8_t ReadKey() override {
-    key_ = false;
-    return 13;
-  }
-  void Close() override {}
-
- private:
-  bool key_ = false;
-};
-
-std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<QuietDevice>(); }
+std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<ChartKeysDevice>(); }
 
 // As many draws as the phases take logarithms of.
 std::vector<long double> Draws() {

@@ -16,6 +16,8 @@
 #include "runtime/float_faults.h"
 #include "runtime/generator.h"
 #include "tests/child_process.h"
+#include "tests/fault_case.h"
+#include "tests/opaque.h"
 
 using runtime::Extended;
 using runtime::FloatDivisionByZero;
@@ -25,25 +27,12 @@ using testing_support::RunInChild;
 
 namespace {
 
+using testing_support::FaultCase;
+using testing_support::Keep;
+using testing_support::Opaque;
+
 const Extended zero = 0.0L, one = 1.0L, largest = 0x1.fffffffffffffffep16383L, tiny = 0x1p-16382L;
 const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
-
-// Keeps the compiler from folding the operations at build time, or dropping them.
-template <typename T>
-T Opaque(T x) {
-  asm volatile("" : "+m"(x));
-  return x;
-}
-template <typename T>
-void Keep(T x) {
-  asm volatile("" : : "m"(x));
-}
-
-struct FaultCase {
-  const char* name;
-  std::function<void()> operation;
-  int exit_code;
-};
 
 TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   volatile float stored_float;
