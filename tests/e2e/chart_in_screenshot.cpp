@@ -67,8 +67,9 @@ std::vector<Offset> SamplePoints(const PngPicture& chart) {
   return points;
 }
 
-// Where the chart's four corners (its frame) lie on matching pixels, the offset on which
-// most sample points match; x = -1 when no corners match anywhere.
+// Of the offsets where the chart's top left pixel matches, the one on which most sample
+// points match; x = -1 when there is none. One pixel, not four corners, so that a chart drawn
+// a row short or resampled is still found and its wrong pixels counted.
 Offset BestOffset(const PngPicture& shot, const PngPicture& chart, int scale) {
   int width = chart.width * scale, height = chart.height * scale;
   std::vector<Offset> points = SamplePoints(chart);
@@ -76,13 +77,7 @@ Offset BestOffset(const PngPicture& shot, const PngPicture& chart, int scale) {
   long best_misses = static_cast<long>(points.size()) + 1;
   for (int oy = 0; oy + height <= shot.height; ++oy) {
     for (int ox = 0; ox + width <= shot.width; ++ox) {
-      if (!Near(shot.At(ox, oy), chart.At(0, 0)) ||
-          !Near(shot.At(ox + width - 1, oy), chart.At(chart.width - 1, 0)) ||
-          !Near(shot.At(ox, oy + height - 1), chart.At(0, chart.height - 1)) ||
-          !Near(shot.At(ox + width - 1, oy + height - 1),
-                chart.At(chart.width - 1, chart.height - 1))) {
-        continue;
-      }
+      if (!Near(shot.At(ox, oy), chart.At(0, 0))) continue;
       long misses = 0;
       for (Offset p : points) {
         int sx = p.x * scale + scale / 2, sy = p.y * scale + scale / 2;
@@ -128,7 +123,7 @@ int main(int argc, char** argv) {
   }
   Offset at = BestOffset(shot, chart, scale);
   if (at.x < 0) {
-    std::printf("no %dx%d chart at scale %d in the %dx%d screenshot: its corners match nowhere\n",
+    std::printf("no %dx%d chart at scale %d in the %dx%d screenshot: no pixel of its frame\n",
                 width, height, scale, shot.width, shot.height);
     return 1;
   }

@@ -28,7 +28,8 @@ clock=(LD_PRELOAD="$faketime_library" FAKETIME="2026-01-01 12:34:56.78" TZ=UTC
        ASAN_OPTIONS=verify_asan_link_order=0)
 
 # The screen; the terminal's command line; the whole scale the chart must have in it
-# (kitty's cells are 9 x 18 pixels with this font, xterm's 7 x 17 and mlterm's 8 x 17).
+# (cells of 9 x 18 pixels in kitty, 9 x 19 in xterm and 8 x 16 in mlterm: six-row sixel
+# bands do not fit whole cells in the last two).
 title=varhist-e2e
 case $terminal in
   kitty | kitty-full-screen)
@@ -45,7 +46,7 @@ case $terminal in
   xterm)
     screen=1280x1024x24 scale=1
     # Window operations allowed, so that it tells its cell and window sizes in pixels.
-    start=(xterm -fa "DejaVu Sans Mono" -fs 11 -ti vt340 -geometry 100x34 -T "$title"
+    start=(xterm -fa "DejaVu Sans Mono" -fs 11 -ti vt340 -geometry 100x34 -bg black -fg white -T "$title"
            -xrm "XTerm*allowWindowOps: true" -e)
     ;;
   mlterm)
@@ -53,7 +54,8 @@ case $terminal in
     mkdir -p "$HOME/.mlterm"
     printf '%s\n' "DEFAULT=DejaVu Sans Mono" "ISO10646_UCS4_1=DejaVu Sans Mono" \
       >"$HOME/.mlterm/aafont"
-    start=(mlterm --type=xft -w 14 -g 90x34 -T "$title" --logmsg=false --restart=false -e)
+    start=(mlterm --type=xft -w 14 -g 90x34 -b black -f white -T "$title"
+           --logmsg=false --restart=false -e)
     ;;
   *) fail "unknown terminal $terminal" ;;
 esac
