@@ -87,14 +87,22 @@ start_xvfb "$screen"
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")
 
-# What a failure shows: how the run ended, the last comparison, the terminal's messages.
-what_happened() {
-  [[ -e $keep/exit ]] && echo "varhist ended with exit code $(cat "$keep/exit")."
-  [[ -e $keep/report ]] && echo "Last comparison: $(cat "$keep/report")"
-  echo "The terminal said: $(tail -c 1500 "$keep/terminal-output")"
+# Every failure also tells how the run ended, the last comparison and what the terminal
+# said on its own output.
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -e $keep/exit ]] && echo "varhist ended with exit code $(cat "$keep/exit")." >&2
+  [[ -e $keep/report ]] && echo "Last comparison: $(cat "$keep/report")" >&2
+  echo "The terminal said: $(tail -c 1500 "$keep/terminal-output")" >&2
+  if [[ -n ${xvfb_pid:-} ]] && ended "$xvfb_pid"; then
+    echo "Xvfb ended: $(cat "$e2e_work/xvfb-errors")" >&2
+  fi
+  exit 1
 }
-watch_program "varhist_or_terminal_ended" what_happened
+# varhist's standard error goes to the terminal: the end of what it wrote there.
+varhist_wrote() { tail -c 300 "$keep/typescript" 2>/dev/null | cat -v; }
 varhist_or_terminal_ended() { [[ -e $keep/exit ]] || ended "$terminal_pid"; }
+watch_program varhist_or_terminal_ended varhist_wrote
 
 window=$(wait_for 120 xdotool search --onlyvisible --name "^$title\$")
 window=${window%%$'\n'*}
@@ -125,7 +133,7 @@ for chart in 1 2 3 4; do
   xdotool windowfocus --sync "$window" key "${keys[chart - 1]}"
 done
 
-watch_program "ended $terminal_pid" what_happened
+watch_program "ended $terminal_pid" varhist_wrote
 wait_for 120 test -e "$keep/exit"
 [[ $(cat "$keep/exit") == 0 ]] || fail "exit code $(cat "$keep/exit") after four keys, wanted 0"
 wait_for 120 test -e "$keep/modes"
