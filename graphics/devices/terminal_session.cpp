@@ -44,15 +44,24 @@ void TakeTerminal() {
   runtime::WriteAll(STDOUT_FILENO, TakeSequence);
 }
 
-// The stop hook: the modes first, at once, then the sequences, each with a bounded wait,
-// so that a terminal that takes no output cannot hold the stop.
+// Appends `part` to the text in `buffer` that is `length` long.
+void Append(char* buffer, size_t& length, std::string_view part) {
+  std::memcpy(buffer + length, part.data(), part.size());
+  length += part.size();
+}
+
+// The stop hook: the modes first, at once, then the sequences in one write with one bounded
+// wait, so that a terminal that takes no output cannot hold the stop.
 void GiveBackTerminal() {
   SetModes(saved_modes);
+  char sequences[EndImage.size() + DeleteKittyImages.size() + GiveBackSequence.size()];
+  size_t length = 0;
+  if (image_open) Append(sequences, length, EndImage);
+  if (kitty_images) Append(sequences, length, DeleteKittyImages);
+  Append(sequences, length, GiveBackSequence);
   int flags = fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  if (image_open) runtime::WriteAll(STDOUT_FILENO, EndImage, GiveBackPatienceMs);
-  if (kitty_images) runtime::WriteAll(STDOUT_FILENO, DeleteKittyImages, GiveBackPatienceMs);
-  runtime::WriteAll(STDOUT_FILENO, GiveBackSequence, GiveBackPatienceMs);
+  runtime::WriteAll(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
   if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
 
