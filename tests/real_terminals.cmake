@@ -8,4 +8,6 @@ foreach(terminal IN ITEMS kitty kitty-full-screen xterm mlterm)
                    $<TARGET_FILE:varhist> "${FAKETIME_LIBRARY}"
                    $<TARGET_FILE:chart_in_screenshot> ${terminal}
                    ${CMAKE_CURRENT_BINARY_DIR}/real_terminal_${terminal})
+  set_tests_properties(real_terminal_${terminal}
+                       PROPERTIES TIMEOUT 600 ENVIRONMENT PROGRAM_EMULATOR=${PROGRAM_EMULATOR})
 endforeach()

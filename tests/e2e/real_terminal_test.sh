@@ -65,11 +65,18 @@ env "${clock[@]}" VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$keep/charts" \
   "${emulator[@]}" "$varhist" </dev/null >"$keep/image-run" 2>&1 ||
   fail "the image device's run: $(cat "$keep/image-run")"
 
-# What runs in the terminal: varhist under script(1), which passes everything through and
-# keeps what varhist wrote; then its exit code; then the terminal asked (DECRQM) whether
-# the cursor is shown and the alternate screen on, its answers kept without the final y.
+# What runs in the terminal: once the terminal is up, as it is for a user who types the
+# command (it has answered device attributes), varhist under script(1), which passes
+# everything through and keeps what varhist wrote; then its exit code; then the terminal
+# asked (DECRQM) whether the cursor is shown and the alternate screen on, its answers kept
+# without the final y.
 cat >"$keep/session.sh" <<EOF
 cd '$keep'
+modes=\$(stty -g)
+stty raw -echo
+printf '\\e[c'
+IFS= read -r -d c -t 60 attributes || true
+stty "\$modes"
 date +%s.%N >started
 SHELL=/bin/bash script -q -f -e -O typescript -c \
   "$(printf '%q ' env "${clock[@]}" VARHIST_DEVICE=terminal "${emulator[@]}" "$varhist")"
@@ -78,7 +85,7 @@ stty raw -echo
 printf '\\e[?25\$p\\e[?1049\$p'
 IFS= read -r -d y -t 60 cursor || true
 IFS= read -r -d y -t 60 alternate || true
-stty sane
+stty "\$modes"
 printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
 EOF
 
@@ -115,9 +122,11 @@ chart_shown() {
 }
 
 keys=(Return F1 a Escape)
-bytes_before=0 too_large=()
+too_large=()
 for chart in 1 2 3 4; do
   wait_for 120 chart_shown "$chart"
+  # script's own first line is not varhist's.
+  ((chart > 1)) || bytes_before=$(head -n 1 "$keep/typescript" | wc -c)
   shown_at=$(date +%s.%N)
   cp "$keep/report" "$keep/report-$chart"
   # Everything written since the previous chart appeared.
