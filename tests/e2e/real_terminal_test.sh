@@ -7,7 +7,7 @@
 # took on the line and how long the first one took to appear.
 #
 # usage: real_terminal_test.sh VARHIST FAKETIME_LIBRARY CHART_IN_SCREENSHOT TERMINAL KEEP
-# TERMINAL is one of: kitty, kitty-full-screen, xterm, mlterm. KEEP is a folder that is
+# TERMINAL is one of: kitty, kitty-full-screen, xterm, mlterm, foot. KEEP is a folder that is
 # emptied first and then keeps the screenshots, the image device's charts, what varhist
 # wrote and the comparisons, for a look after a failure.
 set -euo pipefail
@@ -57,6 +57,12 @@ case $terminal in
     start=(mlterm --type=xft -w 14 -g 90x34 -b black -f white -T "$title"
            --logmsg=false --restart=false -e)
     ;;
+  foot)
+    # A Wayland terminal: in weston's kiosk shell, which shows it full screen in weston's
+    # own X window, drawn without a GPU.
+    screen=1280x1024x24 scale=1
+    start=(foot -c /dev/null -o "font=DejaVu Sans Mono:size=11" -T "$title")
+    ;;
   *) fail "unknown terminal $terminal" ;;
 esac
 
@@ -90,6 +96,19 @@ printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
 EOF
 
 start_xvfb "$screen"
+window_search=(--name "^$title\$")
+if [[ $terminal == foot ]]; then
+  mkdir -m 700 "$keep/runtime"
+  export XDG_RUNTIME_DIR=$keep/runtime WAYLAND_DISPLAY=varhist-e2e
+  weston -B x11-backend.so --use-pixman --shell=kiosk-shell.so --no-config --width=1024 \
+    --height=768 --socket="$WAYLAND_DISPLAY" >"$keep/weston-output" 2>&1 &
+  weston_pid=$!
+  e2e_pids+=("$weston_pid")
+  watch_program "ended $weston_pid" "tail -c 1500 $keep/weston-output"
+  wait_for 120 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+  unwatch_program
+  window_search=(--class "^Weston Compositor\$")
+fi
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")
@@ -111,8 +130,10 @@ varhist_wrote() { tail -c 300 "$keep/typescript" 2>/dev/null | cat -v; }
 varhist_or_terminal_ended() { [[ -e $keep/exit ]] || ended "$terminal_pid"; }
 watch_program varhist_or_terminal_ended varhist_wrote
 
-window=$(wait_for 120 xdotool search --onlyvisible --name "^$title\$")
+window=$(wait_for 120 xdotool search --onlyvisible "${window_search[@]}")
 window=${window%%$'\n'*}
+# The pointer in the window's corner, clear of the chart: weston draws it into the picture.
+xdotool mousemove --window "$window" 0 0
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
