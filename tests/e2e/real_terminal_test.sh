@@ -119,6 +119,13 @@ fail() {
   echo "FAIL: $*" >&2
   [[ -e $keep/exit ]] && echo "varhist ended with exit code $(cat "$keep/exit")." >&2
   [[ -e $keep/report ]] && echo "Last comparison: $(cat "$keep/report")" >&2
+  local other
+  for other in 1 2 3 4; do
+    [[ -n ${awaited:-} && $other != "$awaited" && -e $keep/screenshot-$awaited.png ]] &&
+      "$chart_in_screenshot" "$keep/screenshot-$awaited.png" "$keep/charts/chart-$other.png" \
+        "$scale" >/dev/null 2>&1 &&
+      echo "The screenshot shows chart $other instead of chart $awaited." >&2
+  done
   echo "The terminal said: $(tail -c 1500 "$keep/terminal-output")" >&2
   if [[ -n ${xvfb_pid:-} ]] && ended "$xvfb_pid"; then
     echo "Xvfb ended: $(cat "$e2e_work/xvfb-errors")" >&2
@@ -145,7 +152,9 @@ chart_shown() {
 keys=(Return F1 a Escape)
 too_large=()
 for chart in 1 2 3 4; do
+  awaited=$chart
   wait_for 120 chart_shown "$chart"
+  awaited=
   # script's own first line is not varhist's.
   ((chart > 1)) || bytes_before=$(head -n 1 "$keep/typescript" | wc -c)
   shown_at=$(date +%s.%N)
