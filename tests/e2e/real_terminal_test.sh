@@ -140,7 +140,9 @@ watch_program varhist_or_terminal_ended varhist_wrote
 window=$(wait_for 120 xdotool search --onlyvisible "${window_search[@]}")
 window=${window%%$'\n'*}
 # The pointer in the window's corner, clear of the chart: weston draws it into the picture.
-xdotool mousemove --window "$window" 0 0
+# The keyboard focus on the window long before the first key, which weston would lose while
+# it takes the focus in.
+xdotool mousemove --window "$window" 0 0 windowfocus --sync "$window"
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
@@ -169,7 +171,7 @@ for chart in 1 2 3 4; do
   fi
   # Checked at the end, so that a run that is too large still shows all it does.
   [[ $terminal == kitty* ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
-  xdotool windowfocus --sync "$window" key "${keys[chart - 1]}"
+  xdotool key "${keys[chart - 1]}"
 done
 
 watch_program "ended $terminal_pid" varhist_wrote
