@@ -137,8 +137,12 @@ varhist_wrote() { tail -c 300 "$keep/typescript" 2>/dev/null | cat -v; }
 varhist_or_terminal_ended() { [[ -e $keep/exit ]] || ended "$terminal_pid"; }
 watch_program varhist_or_terminal_ended varhist_wrote
 
-window=$(wait_for 120 xdotool search --onlyvisible "${window_search[@]}")
-window=${window%%$'\n'*}
+# One search that stays connected until the window shows: Xvfb resets when its last client
+# leaves, and refuses a terminal that connects meanwhile, as it would between short polls.
+xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" &
+e2e_pids+=($!)
+wait_for 120 ended $!
+window=$(head -n 1 "$keep/window")
 # The pointer in the window's corner, clear of the chart: weston draws it into the picture.
 # The keyboard focus on the window long before the first key, which weston would lose while
 # it takes the focus in.
