@@ -143,9 +143,12 @@ xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" &
 e2e_pids+=($!)
 wait_for 120 ended $!
 window=$(head -n 1 "$keep/window")
+# Keys by XTEST to the focused window; weston, which lost the first of those now and then,
+# takes them sent to its window (xterm would ignore keys sent so).
+key_target=()
+[[ $terminal == foot ]] && key_target=(--window "$window")
 # The pointer in the window's corner, clear of the chart: weston draws it into the picture.
-# The keyboard focus on the window long before the first key, which weston would lose while
-# it takes the focus in.
+# The keyboard focus on the window long before the first key.
 xdotool mousemove --window "$window" 0 0 windowfocus --sync "$window"
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
@@ -175,7 +178,7 @@ for chart in 1 2 3 4; do
   fi
   # Checked at the end, so that a run that is too large still shows all it does.
   [[ $terminal == kitty* ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
-  xdotool key "${keys[chart - 1]}"
+  xdotool key "${key_target[@]}" "${keys[chart - 1]}"
 done
 
 watch_program "ended $terminal_pid" varhist_wrote
