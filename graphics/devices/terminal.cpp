@@ -100,9 +100,8 @@ Drawing ChooseDrawing(TerminalDrawing asked, const TerminalAnswers& answers,
     case TerminalDrawing::Kitty: return Drawing::Kitty;
     case TerminalDrawing::Guess: break;
   }
-  if (answers.answered) {
-    return answers.kitty ? Drawing::Kitty : answers.sixel ? Drawing::Sixel : Drawing::Symbols;
-  }
+  if (answers.kitty) return Drawing::Kitty;
+  if (answers.answered) return answers.sixel ? Drawing::Sixel : Drawing::Symbols;
   if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
     return Drawing::Kitty;
@@ -261,15 +260,21 @@ class TerminalDevice : public Device {
         PlaceImage(terminal, ImageLimit(), {frame.Width(), frame.Height()});
     std::string start = drawing_ == Drawing::Kitty ? KittyDelete(KittyImageId) : "";
     start += "\x1b[0m\x1b[2J";
-    if (place.width == 0) return WriteToTerminal(start);
+    if (place.width == 0) {
+      WriteToTerminal(start);
+      return;
+    }
     WriteToTerminal(start + MoveTo(place.row, place.column));
     std::optional<Framebuffer> shrunk;
     if (place.scale == 0) shrunk.emplace(Shrunk(frame, place.width, place.height));
     const Framebuffer& image = shrunk ? *shrunk : frame;
     int scale = std::max(place.scale, 1);
-    if (drawing_ == Drawing::Sixel) return WriteImageToTerminal(EncodeSixel(image, scale));
-    KittyImagesShown();
-    WriteKittySequences(KittyImage(image, scale, KittyImageId));
+    if (drawing_ == Drawing::Sixel) {
+      WriteImageToTerminal(EncodeSixel(image, scale));
+    } else {
+      KittyImagesShown();
+      WriteKittySequences(KittyImage(image, scale, KittyImageId));
+    }
   }
 
   // Row by row, each placed by cursor position: no line feed can scroll the screen.
@@ -277,7 +282,10 @@ class TerminalDevice : public Device {
     const Framebuffer& frame = *shown_;
     TerminalPlacement place = PlaceSymbols(terminal, {frame.Width(), frame.Height()});
     std::string out = "\x1b[0m\x1b[2J";
-    if (place.columns == 0) return WriteToTerminal(out);
+    if (place.columns == 0) {
+      WriteToTerminal(out);
+      return;
+    }
     bool pixels_known = terminal.pixel_width > 0 && terminal.pixel_height > 0;
     int cell_width = pixels_known ? std::max(terminal.pixel_width / terminal.columns, 1)
                                   : GuessedCellWidth;
