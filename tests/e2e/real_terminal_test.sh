@@ -7,7 +7,7 @@
 # took on the line and how long the first one took to appear.
 #
 # usage: real_terminal_test.sh VARHIST FAKETIME_LIBRARY CHART_IN_SCREENSHOT TERMINAL KEEP
-# TERMINAL is one of: kitty, kitty-full-screen, xterm, mlterm, foot. KEEP is a folder that is
+# TERMINAL is one of: kitty, kitty-full-screen, xterm, mlterm. KEEP is a folder that is
 # emptied first and then keeps the screenshots, the image device's charts, what varhist
 # wrote and the comparisons, for a look after a failure.
 set -euo pipefail
@@ -57,12 +57,6 @@ case $terminal in
     start=(mlterm --type=xft -w 14 -g 90x34 -b black -f white -T "$title"
            --logmsg=false --restart=false -e)
     ;;
-  foot)
-    # A Wayland terminal: in weston's kiosk shell, which shows it full screen in weston's
-    # own X window, drawn without a GPU.
-    screen=1280x1024x24 scale=1
-    start=(foot -c /dev/null -o "font=DejaVu Sans Mono:size=11" -T "$title")
-    ;;
   *) fail "unknown terminal $terminal" ;;
 esac
 
@@ -96,19 +90,6 @@ printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
 EOF
 
 start_xvfb "$screen"
-window_search=(--name "^$title\$")
-if [[ $terminal == foot ]]; then
-  mkdir -m 700 "$keep/runtime"
-  export XDG_RUNTIME_DIR=$keep/runtime WAYLAND_DISPLAY=varhist-e2e
-  weston -B x11-backend.so --use-pixman --shell=kiosk-shell.so --no-config --width=1024 \
-    --height=768 --socket="$WAYLAND_DISPLAY" >"$keep/weston-output" 2>&1 &
-  weston_pid=$!
-  e2e_pids+=("$weston_pid")
-  watch_program "ended $weston_pid" "tail -c 1500 $keep/weston-output"
-  wait_for 120 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
-  unwatch_program
-  window_search=(--class "^Weston Compositor\$")
-fi
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")
@@ -139,17 +120,12 @@ watch_program varhist_or_terminal_ended varhist_wrote
 
 # One search that stays connected until the window shows: Xvfb resets when its last client
 # leaves, and refuses a terminal that connects meanwhile, as it would between short polls.
-xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" &
+xdotool search --sync --onlyvisible --name "^$title\$" >"$keep/window" &
 e2e_pids+=($!)
 wait_for 120 ended $!
 window=$(head -n 1 "$keep/window")
-# Keys by XTEST to the focused window; weston, which lost the first of those now and then,
-# takes them sent to its window (xterm would ignore keys sent so).
-key_target=()
-[[ $terminal == foot ]] && key_target=(--window "$window")
-# The pointer in the window's corner, clear of the chart: weston draws it into the picture.
 # The keyboard focus on the window long before the first key.
-xdotool mousemove --window "$window" 0 0 windowfocus --sync "$window"
+xdotool windowfocus --sync "$window"
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
@@ -178,7 +154,7 @@ for chart in 1 2 3 4; do
   fi
   # Checked at the end, so that a run that is too large still shows all it does.
   [[ $terminal == kitty* ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
-  xdotool key "${key_target[@]}" "${keys[chart - 1]}"
+  xdotool key "${keys[chart - 1]}"
 done
 
 watch_program "ended $terminal_pid" varhist_wrote
