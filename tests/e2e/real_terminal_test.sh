@@ -46,8 +46,8 @@ case $terminal in
   xterm)
     screen=1280x1024x24 scale=1
     # Window operations allowed, so that it tells its cell and window sizes in pixels.
-    start=(xterm -fa "DejaVu Sans Mono" -fs 11 -ti vt340 -geometry 100x34 -bg black -fg white -T "$title"
-           -xrm "XTerm*allowWindowOps: true" -e)
+    start=(xterm -fa "DejaVu Sans Mono" -fs 11 -ti vt340 -geometry 100x34 -bg black -fg white
+           -T "$title" -xrm "XTerm*allowWindowOps: true" -e)
     ;;
   mlterm)
     screen=1280x1024x24 scale=1
