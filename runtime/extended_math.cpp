@@ -8,6 +8,7 @@
 
 namespace runtime {
 
+#if __LDBL_MANT_DIG__ == 64
 long double Ln(long double x) {
   if (!(x > 0)) RuntimeErrorHere(FloatInvalid);
   return logl(x);
@@ -17,5 +18,6 @@ long double Sqrt(long double x) {
   if (x < 0 || x != x) RuntimeErrorHere(FloatInvalid);
   return sqrtl(x);
 }
+#endif
 
 }  // namespace runtime

@@ -4,10 +4,16 @@
 #include "runtime/clock.h"
 
 namespace runtime {
+namespace {
 
-long double CongruentialGenerator::Draw() {
+constexpr Extended TwoTo31 = 0x1p31L;
+constexpr Extended TwoToMinus32 = 0x1p-32L;
+
+}  // namespace
+
+Extended CongruentialGenerator::Draw() {
   seed_ = seed_ * 134775813u + 1u;
-  return (static_cast<long double>(static_cast<int32_t>(seed_)) + 0x1p31L) * 0x1p-32L;
+  return (Extended(static_cast<int32_t>(seed_)) + TwoTo31) * TwoToMinus32;
 }
 
 uint32_t SeedFromTime(const TimeOfDay& time) {

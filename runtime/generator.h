@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/extended.h"
+
 namespace runtime {
 
 struct TimeOfDay;
@@ -10,7 +12,7 @@ struct TimeOfDay;
 class Generator {
  public:
   virtual ~Generator() = default;
-  virtual long double Draw() = 0;
+  virtual Extended Draw() = 0;
 };
 
 // The 32-bit linear congruential generator: the seed advances as
@@ -19,7 +21,7 @@ class Generator {
 class CongruentialGenerator : public Generator {
  public:
   explicit CongruentialGenerator(uint32_t seed) : seed_(seed) {}
-  long double Draw() override;
+  Extended Draw() override;
   uint32_t Seed() const { return seed_; }
 
  private:

@@ -12,11 +12,11 @@ namespace testing_support {
 class ScriptedGenerator : public runtime::Generator {
  public:
   // `replaced` maps draw numbers, counted from 1, to the value that draw gives instead.
-  ScriptedGenerator(uint32_t seed, std::map<long, long double> replaced)
+  ScriptedGenerator(uint32_t seed, std::map<long, runtime::Extended> replaced)
       : sequence_(seed), replaced_(std::move(replaced)) {}
 
-  long double Draw() override {
-    long double draw = sequence_.Draw();
+  runtime::Extended Draw() override {
+    runtime::Extended draw = sequence_.Draw();
     auto found = replaced_.find(++count_);
     return found == replaced_.end() ? draw : found->second;
   }
@@ -25,7 +25,7 @@ class ScriptedGenerator : public runtime::Generator {
 
  private:
   runtime::CongruentialGenerator sequence_;
-  std::map<long, long double> replaced_;
+  std::map<long, runtime::Extended> replaced_;
   long count_ = 0;
 };
 

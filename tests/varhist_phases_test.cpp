@@ -122,7 +122,7 @@ TEST(RunVarhistDeathTest, ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart) {
 
 TEST(RunVarhistDeathTest, PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops) {
   // Every uniform draw is stored as 1.0, so every exponential sample is -0.
-  std::map<long, long double> ones;
+  std::map<long, runtime::Extended> ones;
   for (long draw = 1; draw <= 5000; ++draw) ones[draw] = 1.0L - 0x1p-26L;
   VarhistRig rig(7, ones);
   EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(1, FloatInvalid));

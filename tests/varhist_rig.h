@@ -17,7 +17,7 @@
 namespace testing_support {
 
 struct VarhistRig {
-  explicit VarhistRig(uint32_t seed = 1, std::map<long, long double> replaced = {})
+  explicit VarhistRig(uint32_t seed = 1, std::map<long, runtime::Extended> replaced = {})
       : generator(seed, std::move(replaced)) {}
 
   // Graphics on, as the run starts them.

@@ -1,8 +1,6 @@
 // Draws the histogram as 50 three-dimensional bars inside a frame, over the whole screen.
 #include "varhist/draw_chart.h"
 
-#include <cmath>
-
 #include "runtime/checked_int.h"
 
 namespace varhist {
@@ -31,7 +29,7 @@ void DrawChart(const VarhistState& state, graphics::Graph& graph) {
   for (int16_t i = 1; i <= BinCount; ++i) {
     int16_t left = CheckedMul<int16_t>(CheckedSub<int16_t>(i, 1), BarWidth);
     int16_t right = CheckedAdd<int16_t>(left, BarWidth);
-    auto h = static_cast<int32_t>(std::lrint(Extended(state.Histogram[i]) * Extended(VerticalScale)));
+    int32_t h = runtime::RoundToInt32(Extended(state.Histogram[i]) * Extended(VerticalScale));
     auto top = static_cast<int16_t>(CheckedSub<int32_t>(graph.GetMaxY(), h));
     int16_t bottom = graph.GetMaxY();
     int16_t colour = CheckedAdd<int16_t>(static_cast<int16_t>(i % 15), 1);

@@ -3,13 +3,14 @@
 
 #include <cstdint>
 
+#include "runtime/extended.h"
 #include "runtime/numbered.h"
 
 namespace varhist {
 
 // Every floating expression is evaluated in this width; a value is rounded only when it
 // is stored into one of the float or double stores below.
-using Extended = long double;
+using Extended = runtime::Extended;
 
 constexpr int16_t SampleCount = 5000;
 constexpr int16_t BinCount = 50;

@@ -1,0 +1,153 @@
+// An extended-precision number as the x87 keeps it (64-bit significand, 15-bit exponent),
+// computed in integers for processors without the x87; its faults stop the run.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+#include "runtime/float_rounding.h"
+
+namespace runtime {
+
+#if __LDBL_MANT_DIG__ == 113
+using Binary128 = long double;
+#else
+__extension__ typedef __float128 Binary128;
+#endif
+
+// Every operation rounds once, to nearest with ties to even, exactly as the x87 does with
+// a 64-bit precision control, subnormals included; so does every store into a float or a
+// double. An invalid operation, a division by zero or an overflow, where the x87 would
+// trap, stops the run with runtime error 207, 200 or 205 instead (see masked:: below for
+// the same operations reporting their faults). Rounding does not depend on the processor's
+// rounding mode, and no operation raises a processor flag.
+class SoftExtended {
+ public:
+  // The x87 register layout: the significand with its explicit leading bit, then the sign
+  // and the biased exponent.
+  struct Bits {
+    uint64_t significand;
+    uint16_t sign_exponent;
+  };
+
+  constexpr SoftExtended() = default;
+  constexpr explicit SoftExtended(Bits bits) : bits_(bits) {}
+  // Exact, as the x87 loads them; loading a signalling NaN is an invalid operation.
+  SoftExtended(int16_t value);
+  SoftExtended(int32_t value);
+  SoftExtended(float value);
+  SoftExtended(double value);
+  // Rounds to 64 bits, so that a long double constant means the same on every target.
+  constexpr SoftExtended(Binary128 value);
+
+  // Implicit as a store into a float or double variable is: rounded once, and an overflow
+  // stops the run as the x87's store would.
+  operator float() const;
+  operator double() const;
+  // Truncates toward zero; NaN, infinity and values outside int32_t are invalid.
+  explicit operator int32_t() const;
+  Binary128 ToBinary128() const;  // exact
+
+  constexpr Bits bits() const { return bits_; }
+
+ private:
+  Bits bits_{0, 0};
+};
+
+// The result of one operation as the x87 gives it with its faults masked (infinity on
+// overflow or division by zero, a NaN or the integer 0x80000000 on an invalid operation),
+// and the faults it raised.
+template <typename T>
+struct Outcome {
+  T value;
+  unsigned faults;
+};
+
+enum class NanComparison { Signals, Quiet };
+
+namespace masked {
+
+Outcome<SoftExtended> Add(SoftExtended a, SoftExtended b);
+Outcome<SoftExtended> Subtract(SoftExtended a, SoftExtended b);
+Outcome<SoftExtended> Multiply(SoftExtended a, SoftExtended b);
+Outcome<SoftExtended> Divide(SoftExtended a, SoftExtended b);
+Outcome<SoftExtended> SquareRoot(SoftExtended a);
+Outcome<SoftExtended> FromFloat(float value);
+Outcome<SoftExtended> FromDouble(double value);
+Outcome<float> ToFloat(SoftExtended a);
+Outcome<double> ToDouble(SoftExtended a);
+Outcome<int32_t> TruncateToInt32(SoftExtended a);
+Outcome<int32_t> RoundToInt32(SoftExtended a);  // to nearest, ties to even
+// An ordered comparison (<, <=, >, >=) signals for every NaN, as the x87's fcom; equality
+// signals only for a signalling one.
+Outcome<std::partial_ordering> Compare(SoftExtended a, SoftExtended b, NanComparison nan);
+
+constexpr Outcome<SoftExtended> FromBinary128(Binary128 value) {
+  auto bits = std::bit_cast<Uint128>(value);
+  auto sign_exponent = static_cast<uint16_t>(bits >> 112);
+  const uint32_t biased = sign_exponent & 0x7FFF;
+  const bool negative = sign_exponent >> 15 != 0;
+  const Uint128 fraction = bits & ((Uint128{1} << 112) - 1);
+  if (biased == 0x7FFF) {
+    const bool signalling = fraction != 0 && (fraction >> 111) == 0;
+    const uint64_t quiet = fraction != 0 ? uint64_t{1} << 62 : 0;
+    auto significand = uint64_t{1} << 63 | static_cast<uint64_t>(fraction >> 49) | quiet;
+    return {SoftExtended({significand, sign_exponent}), signalling ? InvalidFault : NoFault};
+  }
+  Encoded e = biased == 0 ? RoundScaled(ExtendedFormat, negative, fraction, -16494)
+                          : RoundScaled(ExtendedFormat, negative, fraction | Uint128{1} << 112,
+                                        static_cast<int32_t>(biased) - 16383 - 112);
+  auto packed = static_cast<uint16_t>((negative ? 0x8000u : 0u) | e.biased_exponent);
+  return {SoftExtended({e.significand, packed}), e.faults};
+}
+
+}  // namespace masked
+
+// Stops the run with the runtime error of the first of the faults (invalid, division by
+// zero, overflow), naming the code that called it.
+[[noreturn, gnu::noinline, gnu::cold]] void StopOnFaults(unsigned faults);
+
+template <typename T>
+[[gnu::always_inline]] inline T Checked(Outcome<T> outcome) {
+  if (outcome.faults != NoFault) [[unlikely]]
+    StopOnFaults(outcome.faults);
+  return outcome.value;
+}
+
+constexpr SoftExtended::SoftExtended(Binary128 value)
+    : bits_(masked::FromBinary128(value).value.bits_) {}
+
+inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Add(a, b));
+}
+inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Subtract(a, b));
+}
+inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Multiply(a, b));
+}
+inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Divide(a, b));
+}
+inline SoftExtended operator-(SoftExtended a) {
+  SoftExtended::Bits bits = a.bits();
+  return SoftExtended({bits.significand, static_cast<uint16_t>(bits.sign_exponent ^ 0x8000)});
+}
+inline bool operator==(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Compare(a, b, NanComparison::Quiet)) == 0;
+}
+inline std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Compare(a, b, NanComparison::Signals));
+}
+inline int32_t RoundToInt32(SoftExtended a) { return Checked(masked::RoundToInt32(a)); }
+
+// The square root, rounded once; that of −0 is −0. The root of a negative number or of a
+// NaN is runtime error FloatInvalid.
+SoftExtended Sqrt(SoftExtended x);
+#if __LDBL_MANT_DIG__ == 113
+// The binary128 logarithm, rounded to 64 bits. The logarithm of zero, of a negative number
+// or of a NaN is runtime error FloatInvalid.
+SoftExtended Ln(SoftExtended x);
+#endif
+
+}  // namespace runtime
