@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "runtime/exit_codes.h"
-#include "runtime/soft_extended.h"
 #include "runtime/stop.h"
+#if __LDBL_MANT_DIG__ == 113
+#include "runtime/soft_extended.h"
+#endif
 
 namespace runtime {
 

@@ -19,8 +19,8 @@ target_compile_definitions(runtime_tests PRIVATE OVERFLOW_SITE_PATH="$<TARGET_FI
 add_dependencies(runtime_tests overflow_site)
 gtest_discover_tests(runtime_tests)
 
-# SoftExtended is measured against the x87 itself, where there is one.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
+# SoftExtended is measured against the x87 itself, where there is one and it is built.
+if(HAVE_UNSIGNED_INT128 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$")
   add_executable(soft_extended_x87_tests soft_extended_x87_test.cpp)
   target_link_libraries(soft_extended_x87_tests PRIVATE runtime GTest::gtest_main)
   gtest_discover_tests(soft_extended_x87_tests)
