@@ -1,8 +1,6 @@
 // Floating-point faults as runtime errors, Ln and Sqrt, the generator and its seed.
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -20,9 +18,20 @@ using testing_support::RunInChild;
 
 namespace {
 
-// Keeps the compiler from folding the operations at build time.
-volatile long double zero = 0.0L, one = 1.0L, largest = LDBL_MAX, tiny = LDBL_MIN;
-volatile long double not_a_number = std::numeric_limits<long double>::quiet_NaN();
+using runtime::Extended;
+
+// Hides a value from the compiler, so that no operation on it is folded at build time.
+template <typename T>
+T Opaque(T value) {
+  asm volatile("" : "+m"(value));
+  return value;
+}
+
+// Makes the compiler compute a value it would otherwise drop.
+template <typename T>
+void Keep(T value) {
+  asm volatile("" : : "m"(value));
+}
 
 struct FaultCase {
   const char* name;
@@ -30,31 +39,34 @@ struct FaultCase {
   int exit_code;
 };
 
+// Extended operands within their range that no double reaches.
+constexpr long double Huge = 1e4000L, Minute = 1e-4000L;
+
 TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
-  volatile float stored_float;
-  volatile double stored_double;
+  const Extended zero = 0.0, one = 1.0, minus_one = -1.0;
+  const Extended not_a_number = std::numeric_limits<double>::quiet_NaN();
   const FaultCase cases[] = {
-      {"0 / 0", [] { zero = zero / zero; }, FloatInvalid},
-      {"1 / 0", [] { one = one / zero; }, FloatDivisionByZero},
-      {"largest * 2", [] { largest = largest * 2; }, FloatOverflow},
-      {"1e300 stored as float", [&] { stored_float = static_cast<float>(1e300L * one); },
+      {"0 / 0", [&] { Keep(Opaque(zero) / zero); }, FloatInvalid},
+      {"1 / 0", [&] { Keep(Opaque(one) / zero); }, FloatDivisionByZero},
+      {"1e4000 * 1e4000", [] { Keep(Opaque(Extended(Huge)) * Extended(Huge)); }, FloatOverflow},
+      {"1e300 stored as float", [] { Keep(static_cast<float>(Opaque(Extended(1e300)))); },
        FloatOverflow},
-      {"1e4000 stored as double", [&] { stored_double = static_cast<double>(1e4000L * one); },
+      {"1e4000 stored as double", [] { Keep(static_cast<double>(Opaque(Extended(Huge)))); },
        FloatOverflow},
-      {"Ln(0)", [] { zero = runtime::Ln(zero); }, FloatInvalid},
-      {"Ln(-1)", [] { zero = runtime::Ln(-one); }, FloatInvalid},
-      {"Ln(NaN)", [] { zero = runtime::Ln(not_a_number); }, FloatInvalid},
-      {"Sqrt(-1)", [] { zero = runtime::Sqrt(-one); }, FloatInvalid},
-      {"Sqrt(NaN)", [] { zero = runtime::Sqrt(not_a_number); }, FloatInvalid},
-      {"underflow", [] { tiny = tiny * tiny; }, 0},
-      {"inexact", [] { one = one / 3; }, 0},
-      {"1e300 stored as double", [&] { stored_double = static_cast<double>(1e300L * one); }, 0},
+      {"Ln(0)", [&] { Keep(runtime::Ln(Opaque(zero))); }, FloatInvalid},
+      {"Ln(-1)", [&] { Keep(runtime::Ln(Opaque(minus_one))); }, FloatInvalid},
+      {"Ln(NaN)", [&] { Keep(runtime::Ln(Opaque(not_a_number))); }, FloatInvalid},
+      {"Sqrt(-1)", [&] { Keep(runtime::Sqrt(Opaque(minus_one))); }, FloatInvalid},
+      {"Sqrt(NaN)", [&] { Keep(runtime::Sqrt(Opaque(not_a_number))); }, FloatInvalid},
+      {"underflow", [] { Keep(Opaque(Extended(Minute)) * Extended(Minute)); }, 0},
+      {"inexact", [&] { Keep(Opaque(one) / Extended(3.0)); }, 0},
+      {"1e300 stored as double", [] { Keep(static_cast<double>(Opaque(Extended(1e300)))); }, 0},
   };
   for (const FaultCase& c : cases) {
     auto result = RunInChild([&] {
       runtime::TrapFloatFaults();
       c.operation();
-      one = one + 0;  // delivers a pending x87 fault inside this child
+      Keep(Opaque(Extended(1.0)) + Extended(0.0));  // delivers a pending x87 fault here
     });
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.output;
     if (c.exit_code != 0) {
@@ -68,29 +80,30 @@ TEST(FloatFaultsTest, TrapsOffLetsLibraryCodeFaultAndThenTrapsAgain) {
     runtime::TrapFloatFaults();
     {
       runtime::FloatTrapsOff library_code;
-      zero = zero / zero;
-      one = one / 0.0L;
+      Keep(Opaque(0.0) / 0.0);
+      Keep(Opaque(1.0) / 0.0);
     }
-    zero = 0.0L;
-    one = 1.0L;
-    one = one / zero;
+    Keep(Opaque(Extended(1.0)) / Extended(0.0));
+    Keep(Opaque(Extended(1.0)) + Extended(0.0));
   });
   EXPECT_EQ(result.exit_code, FloatDivisionByZero) << result.output;
 }
 
 TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
-  EXPECT_EQ(runtime::Sqrt(2.0L), sqrtl(2.0L));
-  EXPECT_NE(static_cast<long double>(static_cast<double>(runtime::Sqrt(2.0L))),
-            runtime::Sqrt(2.0L));
-  EXPECT_EQ(runtime::Ln(1.0L), 0.0L);
-  EXPECT_EQ(runtime::Ln(0x1p-32L), -32 * logl(2.0L));
+  // The square root of 2 and the logarithm of 2 to 64 bits, rounded to nearest.
+  const Extended root_two = 0xB504F333F9DE6484p-63L;
+  const Extended ln_two = 0xB17217F7D1CF79ACp-64L;
+  EXPECT_EQ(runtime::Sqrt(Opaque(Extended(2.0))), root_two);
+  EXPECT_NE(Extended(static_cast<double>(root_two)), root_two);
+  EXPECT_EQ(runtime::Ln(Opaque(Extended(1.0))), Extended(0.0));
+  EXPECT_EQ(runtime::Ln(Opaque(Extended(0x1p-32))), -(Extended(32.0) * ln_two));
 }
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
   runtime::CongruentialGenerator generator(0);
-  EXPECT_EQ(generator.Draw(), (1.0L + 0x1p31L) * 0x1p-32L);
+  EXPECT_EQ(generator.Draw(), Extended((1.0 + 0x1p31) * 0x1p-32));
   EXPECT_EQ(generator.Seed(), 1u);
-  EXPECT_EQ(generator.Draw(), (134775814.0L + 0x1p31L) * 0x1p-32L);
+  EXPECT_EQ(generator.Draw(), Extended((134775814.0 + 0x1p31) * 0x1p-32));
   EXPECT_EQ(generator.Seed(), 134775814u);
 }
 
@@ -101,9 +114,9 @@ TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   ASSERT_EQ(134775813u * inverse, 1u);
   auto seed_before = [&](uint32_t next) { return (next - 1u) * inverse; };
   runtime::CongruentialGenerator low(seed_before(0x80000000u));
-  EXPECT_EQ(low.Draw(), 0.0L);
+  EXPECT_EQ(low.Draw(), Extended(0.0));
   runtime::CongruentialGenerator high(seed_before(0x7FFFFFFFu));
-  EXPECT_EQ(high.Draw(), 1.0L - 0x1p-32L);
+  EXPECT_EQ(high.Draw(), Extended(1.0 - 0x1p-32));
 }
 
 TEST(GeneratorTest, SeedFromTimeOfDay) {
