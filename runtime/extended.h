@@ -6,7 +6,7 @@
 
 #include "runtime/exit_codes.h"
 #include "runtime/stop.h"
-#if __LDBL_MANT_DIG__ == 113
+#if __LDBL_MANT_DIG__ != 64
 #include "runtime/soft_extended.h"
 #endif
 

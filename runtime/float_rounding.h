@@ -78,8 +78,7 @@ constexpr Encoded Round(FloatFormat format, bool negative, int32_t exponent, Uin
 }
 
 // Rounds (-1)^negative × magnitude × 2^scale into the format.
-constexpr Encoded RoundScaled(FloatFormat format, bool negative, Uint128 magnitude,
-                              int32_t scale) {
+constexpr Encoded RoundScaled(FloatFormat format, bool negative, Uint128 magnitude, int32_t scale) {
   if (magnitude == 0) return {negative, 0, 0, NoFault};
   int shift = CountLeadingZeros(magnitude);
   return Round(format, negative, scale + 127 - shift, magnitude << shift);

@@ -108,7 +108,8 @@ Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
     return Infinity(a.negative);
   }
   if (b.kind == Kind::Infinity) return Infinity(b.negative);
-  if (b.kind == Kind::Zero) return a.kind == Kind::Zero ? Zero(a.negative && b.negative) : Exact(a_in);
+  if (b.kind == Kind::Zero)
+    return a.kind == Kind::Zero ? Zero(a.negative && b.negative) : Exact(a_in);
   if (a.kind == Kind::Zero) return negate_b ? Exact(-b_in) : Exact(b_in);
 
   if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand)) {
@@ -152,11 +153,12 @@ Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
   if (biased == all_ones) {
     if (fraction == 0) return Infinity(negative);
     unsigned faults = (fraction >> (fraction_bits - 1)) == 0 ? InvalidFault : NoFault;
-    return {Pack(negative, SpecialExponent, LeadingBit | QuietBit | fraction << (64 - format.precision)),
+    return {Pack(negative, SpecialExponent,
+                 LeadingBit | QuietBit | fraction << (64 - format.precision)),
             faults};
   }
-  const int32_t scale = (biased == 0 ? 1 : static_cast<int32_t>(biased)) - format.max_exponent -
-                        fraction_bits;
+  const int32_t scale =
+      (biased == 0 ? 1 : static_cast<int32_t>(biased)) - format.max_exponent - fraction_bits;
   const uint64_t significand = biased == 0 ? fraction : fraction | uint64_t{1} << fraction_bits;
   Encoded e = RoundScaled(ExtendedFormat, negative, significand, scale);
   return {Pack(negative, e.biased_exponent, e.significand), e.faults};
@@ -193,7 +195,7 @@ Outcome<int32_t> ToInt32(SoftExtended x, bool to_nearest) {
   // The integer part, and the fraction with its half at bit 63 (1 for any fraction below
   // a quarter, where only its being nonzero counts).
   uint64_t integer = u.exponent >= 0 ? u.significand >> (63 - u.exponent) : 0;
-  uint64_t fraction = u.exponent >= 0 ? u.significand << (u.exponent + 1)
+  uint64_t fraction = u.exponent >= 0    ? u.significand << (u.exponent + 1)
                       : u.exponent == -1 ? u.significand
                                          : 1;
   if (to_nearest && (fraction > LeadingBit || (fraction == LeadingBit && (integer & 1) != 0))) {
@@ -321,7 +323,8 @@ Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, Nan
   // In the x87 layout magnitudes order as their exponent and significand bits do.
   auto signed_magnitude = [](SoftExtended x) {
     SoftExtended::Bits bits = x.bits();
-    __extension__ __int128 magnitude = (Uint128{bits.sign_exponent & 0x7FFFu} << 64) | bits.significand;
+    __extension__ __int128 magnitude =
+        (Uint128{bits.sign_exponent & 0x7FFFu} << 64) | bits.significand;
     return bits.sign_exponent >> 15 != 0 ? -magnitude : magnitude;
   };
   return {signed_magnitude(a_in) <=> signed_magnitude(b_in), NoFault};
@@ -329,18 +332,8 @@ Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, Nan
 
 }  // namespace masked
 
-SoftExtended Sqrt(SoftExtended x) {
-  if (Unpack(x).kind == Kind::NaN) RuntimeErrorHere(FloatInvalid);
-  return Checked(masked::SquareRoot(x));
-}
-
 #if __LDBL_MANT_DIG__ == 113
-SoftExtended Ln(SoftExtended x) {
-  if (!(Checked(masked::Compare(x, SoftExtended(0), NanComparison::Quiet)) > 0)) {
-    RuntimeErrorHere(FloatInvalid);
-  }
-  return SoftExtended(logl(x.ToBinary128()));
-}
+SoftExtended LogarithmOfPositive(SoftExtended x) { return SoftExtended(logl(x.ToBinary128())); }
 #endif
 
 void StopOnFaults(unsigned faults) {

@@ -5,7 +5,9 @@
 #include <compare>
 #include <cstdint>
 
+#include "runtime/exit_codes.h"
 #include "runtime/float_rounding.h"
+#include "runtime/stop.h"
 
 namespace runtime {
 
@@ -117,9 +119,7 @@ template <typename T>
 constexpr SoftExtended::SoftExtended(Binary128 value)
     : bits_(masked::FromBinary128(value).value.bits_) {}
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
-  return Checked(masked::Add(a, b));
-}
+inline SoftExtended operator+(SoftExtended a, SoftExtended b) { return Checked(masked::Add(a, b)); }
 inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
   return Checked(masked::Subtract(a, b));
 }
@@ -141,13 +141,32 @@ inline std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
 }
 inline int32_t RoundToInt32(SoftExtended a) { return Checked(masked::RoundToInt32(a)); }
 
+constexpr bool IsNaN(SoftExtended x) {
+  return (x.bits().sign_exponent & 0x7FFF) == 0x7FFF && x.bits().significand << 1 != 0;
+}
+
+// Ln and Sqrt check their domain inline, so that a runtime error names the caller's site.
+
 // The square root, rounded once; that of −0 is −0. The root of a negative number or of a
 // NaN is runtime error FloatInvalid.
-SoftExtended Sqrt(SoftExtended x);
+[[gnu::always_inline]] inline SoftExtended Sqrt(SoftExtended x) {
+  if (IsNaN(x)) RuntimeErrorHere(FloatInvalid);
+  return Checked(masked::SquareRoot(x));
+}
+
 #if __LDBL_MANT_DIG__ == 113
-// The binary128 logarithm, rounded to 64 bits. The logarithm of zero, of a negative number
-// or of a NaN is runtime error FloatInvalid.
-SoftExtended Ln(SoftExtended x);
+// The binary128 logarithm of a positive x, rounded to 64 bits. The x87's own logarithm is
+// not always correctly rounded: it differs by a unit in the last place for about a fifth
+// of the generator's draws.
+SoftExtended LogarithmOfPositive(SoftExtended x);
+
+// The logarithm of zero, of a negative number or of a NaN is runtime error FloatInvalid.
+[[gnu::always_inline]] inline SoftExtended Ln(SoftExtended x) {
+  if (!(Checked(masked::Compare(x, SoftExtended{}, NanComparison::Quiet)) > 0)) {
+    RuntimeErrorHere(FloatInvalid);
+  }
+  return LogarithmOfPositive(x);
+}
 #endif
 
 }  // namespace runtime

@@ -95,7 +95,10 @@ class ExtendedOperands {
   // few leading bits, runs of ones at the bottom.
   long double Patterned(int biased) {
     const uint64_t top = uint64_t{1} << 63;
-    const uint64_t patterns[] = {top, ~uint64_t{0}, top | 1, top | top >> 1,
+    const uint64_t patterns[] = {top,
+                                 ~uint64_t{0},
+                                 top | 1,
+                                 top | top >> 1,
                                  (Bits() | top) & ~((uint64_t{1} << Between(0, 63)) - 1),
                                  top | ((uint64_t{1} << Between(0, 63)) - 1)};
     return X87Value(Chance(2), static_cast<uint16_t>(biased), patterns[Between(0, 5)]);
@@ -115,8 +118,11 @@ class ExtendedOperands {
   }
 
   long double Special() {
-    const long double specials[] = {0.0L, __builtin_infl(), __builtin_nanl(""),
-                                    X87Value(false, 0, 1), X87Value(false, 0x7FFE, ~uint64_t{0}),
+    const long double specials[] = {0.0L,
+                                    __builtin_infl(),
+                                    __builtin_nanl(""),
+                                    X87Value(false, 0, 1),
+                                    X87Value(false, 0x7FFE, ~uint64_t{0}),
                                     X87Value(false, 0x7FFF, 0xC000000000000000u | Bits() >> 2)};
     long double x = specials[Between(0, 5)];
     return Chance(2) ? -x : x;

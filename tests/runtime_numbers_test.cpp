@@ -1,6 +1,8 @@
-// Floating-point faults as runtime errors, Ln and Sqrt, the generator and its seed.
+// Floating-point faults as runtime errors, extended constants, Ln, Sqrt, the generator and its seed.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -11,6 +13,7 @@
 #include "runtime/generator.h"
 #include "tests/child_process.h"
 
+using runtime::Extended;
 using runtime::FloatDivisionByZero;
 using runtime::FloatInvalid;
 using runtime::FloatOverflow;
@@ -18,19 +21,18 @@ using testing_support::RunInChild;
 
 namespace {
 
-using runtime::Extended;
+const Extended zero = 0.0L, one = 1.0L, largest = 0x1.fffffffffffffffep16383L, tiny = 0x1p-16382L;
+const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
 
-// Hides a value from the compiler, so that no operation on it is folded at build time.
+// Keeps the compiler from folding the operations at build time, or dropping them.
 template <typename T>
-T Opaque(T value) {
-  asm volatile("" : "+m"(value));
-  return value;
+T Opaque(T x) {
+  asm volatile("" : "+m"(x));
+  return x;
 }
-
-// Makes the compiler compute a value it would otherwise drop.
 template <typename T>
-void Keep(T value) {
-  asm volatile("" : : "m"(value));
+void Keep(T x) {
+  asm volatile("" : : "m"(x));
 }
 
 struct FaultCase {
@@ -39,34 +41,33 @@ struct FaultCase {
   int exit_code;
 };
 
-// Extended operands within their range that no double reaches.
-constexpr long double Huge = 1e4000L, Minute = 1e-4000L;
-
 TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
-  const Extended zero = 0.0, one = 1.0, minus_one = -1.0;
-  const Extended not_a_number = std::numeric_limits<double>::quiet_NaN();
+  volatile float stored_float;
+  volatile double stored_double;
   const FaultCase cases[] = {
-      {"0 / 0", [&] { Keep(Opaque(zero) / zero); }, FloatInvalid},
-      {"1 / 0", [&] { Keep(Opaque(one) / zero); }, FloatDivisionByZero},
-      {"1e4000 * 1e4000", [] { Keep(Opaque(Extended(Huge)) * Extended(Huge)); }, FloatOverflow},
-      {"1e300 stored as float", [] { Keep(static_cast<float>(Opaque(Extended(1e300)))); },
+      {"0 / 0", [] { Keep(Opaque(zero) / zero); }, FloatInvalid},
+      {"1 / 0", [] { Keep(Opaque(one) / zero); }, FloatDivisionByZero},
+      {"largest * 2", [] { Keep(Opaque(largest) * Extended(2)); }, FloatOverflow},
+      {"1e300 stored as float",
+       [&] { stored_float = static_cast<float>(Extended(1e300L) * Opaque(one)); }, FloatOverflow},
+      {"1e4000 stored as double",
+       [&] { stored_double = static_cast<double>(Extended(1e4000L) * Opaque(one)); },
        FloatOverflow},
-      {"1e4000 stored as double", [] { Keep(static_cast<double>(Opaque(Extended(Huge)))); },
-       FloatOverflow},
-      {"Ln(0)", [&] { Keep(runtime::Ln(Opaque(zero))); }, FloatInvalid},
-      {"Ln(-1)", [&] { Keep(runtime::Ln(Opaque(minus_one))); }, FloatInvalid},
-      {"Ln(NaN)", [&] { Keep(runtime::Ln(Opaque(not_a_number))); }, FloatInvalid},
-      {"Sqrt(-1)", [&] { Keep(runtime::Sqrt(Opaque(minus_one))); }, FloatInvalid},
-      {"Sqrt(NaN)", [&] { Keep(runtime::Sqrt(Opaque(not_a_number))); }, FloatInvalid},
-      {"underflow", [] { Keep(Opaque(Extended(Minute)) * Extended(Minute)); }, 0},
-      {"inexact", [&] { Keep(Opaque(one) / Extended(3.0)); }, 0},
-      {"1e300 stored as double", [] { Keep(static_cast<double>(Opaque(Extended(1e300)))); }, 0},
+      {"Ln(0)", [] { Keep(runtime::Ln(Opaque(zero))); }, FloatInvalid},
+      {"Ln(-1)", [] { Keep(runtime::Ln(-Opaque(one))); }, FloatInvalid},
+      {"Ln(NaN)", [] { Keep(runtime::Ln(Opaque(not_a_number))); }, FloatInvalid},
+      {"Sqrt(-1)", [] { Keep(runtime::Sqrt(-Opaque(one))); }, FloatInvalid},
+      {"Sqrt(NaN)", [] { Keep(runtime::Sqrt(Opaque(not_a_number))); }, FloatInvalid},
+      {"underflow", [] { Keep(Opaque(tiny) * tiny); }, 0},
+      {"inexact", [] { Keep(Opaque(one) / Extended(3)); }, 0},
+      {"1e300 stored as double",
+       [&] { stored_double = static_cast<double>(Extended(1e300L) * Opaque(one)); }, 0},
   };
   for (const FaultCase& c : cases) {
     auto result = RunInChild([&] {
       runtime::TrapFloatFaults();
       c.operation();
-      Keep(Opaque(Extended(1.0)) + Extended(0.0));  // delivers a pending x87 fault here
+      Keep(Opaque(one) + Extended(0));  // delivers a pending x87 fault inside this child
     });
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.output;
     if (c.exit_code != 0) {
@@ -80,30 +81,41 @@ TEST(FloatFaultsTest, TrapsOffLetsLibraryCodeFaultAndThenTrapsAgain) {
     runtime::TrapFloatFaults();
     {
       runtime::FloatTrapsOff library_code;
-      Keep(Opaque(0.0) / 0.0);
-      Keep(Opaque(1.0) / 0.0);
+      Keep(Opaque(0.0L) / Opaque(0.0L));
+      Keep(Opaque(1.0L) / Opaque(0.0L));
     }
-    Keep(Opaque(Extended(1.0)) / Extended(0.0));
-    Keep(Opaque(Extended(1.0)) + Extended(0.0));
+    Keep(Opaque(one) / Opaque(zero));
   });
   EXPECT_EQ(result.exit_code, FloatDivisionByZero) << result.output;
 }
 
 TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
-  // The square root of 2 and the logarithm of 2 to 64 bits, rounded to nearest.
-  const Extended root_two = 0xB504F333F9DE6484p-63L;
-  const Extended ln_two = 0xB17217F7D1CF79ACp-64L;
-  EXPECT_EQ(runtime::Sqrt(Opaque(Extended(2.0))), root_two);
-  EXPECT_NE(Extended(static_cast<double>(root_two)), root_two);
-  EXPECT_EQ(runtime::Ln(Opaque(Extended(1.0))), Extended(0.0));
-  EXPECT_EQ(runtime::Ln(Opaque(Extended(0x1p-32))), -(Extended(32.0) * ln_two));
+  const Extended two = 2.0L;
+  EXPECT_EQ(runtime::Sqrt(two), Extended(sqrtl(2.0L)));
+  EXPECT_NE(Extended(static_cast<double>(runtime::Sqrt(two))), runtime::Sqrt(two));
+  EXPECT_EQ(runtime::Ln(Extended(1.0L)), Extended(0.0L));
+  EXPECT_EQ(runtime::Ln(Extended(0x1p-32L)), Extended(-32 * logl(2.0L)));
+}
+
+TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
+  // Where long double is wider, the literal is rounded twice: to it, then to Extended.
+  struct Constant {
+    Extended decimal, nearest;
+  };
+  const Constant constants[] = {{0.083L, 0xa.9fbe76c8b439581p-7L},
+                                {0.03L, 0xf.5c28f5c28f5c28fp-9L},
+                                {0.15L, 0x9.99999999999999ap-6L},
+                                {0.02L, 0xa.3d70a3d70a3d70ap-9L}};
+  for (const Constant& c : constants) {
+    EXPECT_EQ(c.decimal, c.nearest) << static_cast<double>(c.decimal);
+  }
 }
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
   runtime::CongruentialGenerator generator(0);
-  EXPECT_EQ(generator.Draw(), Extended((1.0 + 0x1p31) * 0x1p-32));
+  EXPECT_EQ(generator.Draw(), Extended((1.0L + 0x1p31L) * 0x1p-32L));
   EXPECT_EQ(generator.Seed(), 1u);
-  EXPECT_EQ(generator.Draw(), Extended((134775814.0 + 0x1p31) * 0x1p-32));
+  EXPECT_EQ(generator.Draw(), Extended((134775814.0L + 0x1p31L) * 0x1p-32L));
   EXPECT_EQ(generator.Seed(), 134775814u);
 }
 
@@ -114,9 +126,9 @@ TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   ASSERT_EQ(134775813u * inverse, 1u);
   auto seed_before = [&](uint32_t next) { return (next - 1u) * inverse; };
   runtime::CongruentialGenerator low(seed_before(0x80000000u));
-  EXPECT_EQ(low.Draw(), Extended(0.0));
+  EXPECT_EQ(low.Draw(), Extended(0.0L));
   runtime::CongruentialGenerator high(seed_before(0x7FFFFFFFu));
-  EXPECT_EQ(high.Draw(), Extended(1.0 - 0x1p-32));
+  EXPECT_EQ(high.Draw(), Extended(1.0L - 0x1p-32L));
 }
 
 TEST(GeneratorTest, SeedFromTimeOfDay) {

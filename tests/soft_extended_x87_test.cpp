@@ -70,9 +70,8 @@ class Differences {
     ++checked_;
     if (SameValue(soft.value, x87.value) && soft.faults == x87.faults) return;
     if (++count_ <= 10) {
-      shown_ += operands + ": soft " + Hex(soft.value) + " faults " +
-                std::to_string(soft.faults) + ", x87 " + Hex(x87.value) + " faults " +
-                std::to_string(x87.faults) + "\n";
+      shown_ += operands + ": soft " + Hex(soft.value) + " faults " + std::to_string(soft.faults) +
+                ", x87 " + Hex(x87.value) + " faults " + std::to_string(x87.faults) + "\n";
     }
   }
 
@@ -111,8 +110,7 @@ const BinaryOperation BinaryOperations[] = {
 
 void CheckBinary(Differences& differences, const BinaryOperation& operation, long double a,
                  long double b) {
-  differences.Check(Hex(a) + " " + operation.name + " " + Hex(b),
-                    operation.soft(Soft(a), Soft(b)),
+  differences.Check(Hex(a) + " " + operation.name + " " + Hex(b), operation.soft(Soft(a), Soft(b)),
                     OnX87([&] { return operation.x87(a, b); }));
 }
 
@@ -148,9 +146,11 @@ std::partial_ordering X87Compare(long double a, long double b, runtime::NanCompa
 void CheckCompare(Differences& differences, long double a, long double b) {
   for (auto nan : {runtime::NanComparison::Signals, runtime::NanComparison::Quiet}) {
     auto soft = runtime::masked::Compare(Soft(a), Soft(b), nan);
-    auto x87 = OnX87([&] { return static_cast<int>(X87Compare(a, b, nan) < 0) * 4 +
-                                  static_cast<int>(X87Compare(a, b, nan) == 0) * 2 +
-                                  static_cast<int>(X87Compare(a, b, nan) > 0); });
+    auto x87 = OnX87([&] {
+      return static_cast<int>(X87Compare(a, b, nan) < 0) * 4 +
+             static_cast<int>(X87Compare(a, b, nan) == 0) * 2 +
+             static_cast<int>(X87Compare(a, b, nan) > 0);
+    });
     int soft_code = (soft.value < 0) * 4 + (soft.value == 0) * 2 + (soft.value > 0);
     differences.Check(Hex(a) + " <=> " + Hex(b), Outcome<int>{soft_code, soft.faults}, x87);
   }
@@ -268,7 +268,8 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
   for (int i = 0; i < 20000; ++i) {
     // Odd, from 2^63 up to 2^65 / 3, so that the product stays below 2^65.
     uint64_t odd = (uint64_t{1} << 63 | operands.Bits() % 0x2AAAAAAAAAAAAAAAu) | 1;
-    long double a = X87Value(operands.Chance(2), static_cast<uint16_t>(operands.Between(1, 0x7FFE)), odd);
+    long double a =
+        X87Value(operands.Chance(2), static_cast<uint16_t>(operands.Between(1, 0x7FFE)), odd);
     long double three = std::ldexp(3.0L, operands.Between(-16000, 16000));
     CheckBinary(products, multiply, a, three);
   }
@@ -310,7 +311,8 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
             significand -= 1;
           }
         }
-        long double a = X87Value(operands.Chance(2), static_cast<uint16_t>(exponent + 16383), significand);
+        long double a =
+            X87Value(operands.Chance(2), static_cast<uint16_t>(exponent + 16383), significand);
         if (target.precision == 24) {
           stores.Check("float " + Hex(a), runtime::masked::ToFloat(Soft(a)),
                        OnX87([&] { return static_cast<float>(Opaque(a)); }));

@@ -1,7 +1,9 @@
 // The four phases: counts that add up, the samples' ranges, the runtime-error stops.
+#include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "runtime/clock.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
 #include "tests/varhist_rig.h"
@@ -70,6 +72,46 @@ TEST_P(PhasesTest, NoHyperexponentialSampleLiesBetweenTheBranches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PhasesTest, testing::ValuesIn(Seeds));
+
+// The stored samples and the counts of one phase, folded into 64 bits (FNV-1a).
+uint64_t Fingerprint(const VarhistState& state, const varhist::SampleArray& samples) {
+  uint64_t hash = 14695981039346656037u;
+  auto add = [&hash](uint32_t word) { hash = (hash ^ word) * 1099511628211u; };
+  for (int16_t i = 1; i <= SampleCount; ++i) add(std::bit_cast<uint32_t>(samples[i]));
+  for (int16_t bin = 1; bin <= BinCount; ++bin) add(static_cast<uint16_t>(state.Histogram[bin]));
+  return hash;
+}
+
+struct RecordedRun {
+  runtime::TimeOfDay time;
+  uint64_t uniform, exponential, erlang, hyperexponential;
+};
+
+TEST(PhasesTest, EveryTargetStoresTheSamplesAndCountsOfTheX87) {
+  // Recorded on the x87; a build without one must store every sample bit for bit alike.
+  const RecordedRun runs[] = {
+      {{0, 0, 0, 0}, 0x99550a4bb2a499ca, 0xfb9843eb6df91273,
+       0xa97916e78332bde2, 0x14bec657d716606d},
+      {{1, 7, 13, 37}, 0x5f1c182167fbf55e, 0xec15f220a2686bc3,
+       0x0270348756bc4379, 0x224110359a8d02fd},
+      {{17, 59, 41, 69}, 0x45af929bcc5c0f86, 0x91950c9bf7526257,
+       0x9063ea41b0a5f24b, 0xc39e807633d5da77},
+  };
+  for (const RecordedRun& run : runs) {
+    VarhistRig rig(runtime::SeedFromTime(run.time));
+    rig.device.key_per_show = {13, 13, 13};
+    rig.StartGraphics();
+    varhist::FillUniform(rig.state, rig.generator);
+    EXPECT_EQ(Fingerprint(rig.state, rig.state.UniformSamples), run.uniform) << run.time.hour;
+    varhist::DeriveExponential(rig.state, rig.platform);
+    EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.exponential) << run.time.hour;
+    varhist::DeriveErlang(rig.state, rig.platform);
+    EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.erlang) << run.time.hour;
+    varhist::DeriveHyperexponential(rig.state, rig.platform);
+    EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.hyperexponential)
+        << run.time.hour;
+  }
+}
 
 TEST(DeriveExponentialTest, OnlyAGreaterSampleReplacesTheLargest) {
   // u = 1 gives the sample -0, which does not replace the start value 0.0; the one u of
