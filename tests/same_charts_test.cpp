@@ -50,7 +50,7 @@ struct ChosenTime {
 };
 
 // The clock times whose draw number `first` to `last` is made from `seed`.
-std::vector<ChosenTime> TimesDrawingFrom(uint32_t seed, int first, int last) {
+std::vector<ChosenTime> TimesReaching(uint32_t seed, int first, int last) {
   std::vector<ChosenTime> times;
   for (int draw = 1; draw <= last; ++draw) {
     seed = PreviousSeed(seed);
@@ -62,11 +62,11 @@ std::vector<ChosenTime> TimesDrawingFrom(uint32_t seed, int first, int last) {
 
 // The clock times of which one of the draws `first` to `last` is made from one of the
 // seeds `lowest` to `highest` (as signed), at most `wanted` of them, spread over all found.
-std::vector<ChosenTime> TimesDrawingFrom(int32_t lowest, int32_t highest, int first, int last,
-                                         size_t wanted) {
+std::vector<ChosenTime> TimesReachingAny(int32_t lowest, int32_t highest, int first, int last,
+                                        size_t wanted) {
   std::vector<ChosenTime> found;
   for (int64_t seed = lowest; seed <= highest; ++seed) {
-    for (const ChosenTime& time : TimesDrawingFrom(static_cast<uint32_t>(seed), first, last)) {
+    for (const ChosenTime& time : TimesReaching(static_cast<uint32_t>(seed), first, last)) {
       found.push_back(time);
     }
   }
@@ -118,15 +118,15 @@ std::vector<TimeGroup> ChosenTimes() {
   }
   return {
       {"over the day", spread, 4, 0, 0},
-      {"a uniform draw of 0", TimesDrawingFrom(ZeroDraw, ZeroDraw, 1, UniformDraws, 40), 1,
+      {"a uniform draw of 0", TimesReachingAny(ZeroDraw, ZeroDraw, 1, UniformDraws, 40), 1,
        runtime::FloatInvalid, 0.0f},
       {"an Erlang draw of 0",
-       TimesDrawingFrom(ZeroDraw, ZeroDraw, UniformDraws + 1, AllDraws, 40), 2,
+       TimesReachingAny(ZeroDraw, ZeroDraw, UniformDraws + 1, AllDraws, 40), 2,
        runtime::FloatInvalid, 0.0f},
       {"a uniform draw stored as 0.5",
-       TimesDrawingFrom(HalfLowest, HalfHighest, 1, UniformDraws, 40), 4, 0, 0.5f},
+       TimesReachingAny(HalfLowest, HalfHighest, 1, UniformDraws, 40), 4, 0, 0.5f},
       {"a uniform draw stored as 1.0",
-       TimesDrawingFrom(OneLowest, INT32_MAX, 1, UniformDraws, 40), 4, 0, 1.0f},
+       TimesReachingAny(OneLowest, INT32_MAX, 1, UniformDraws, 40), 4, 0, 1.0f},
   };
 }
 
