@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/core/device.h"
+#include "benchmarks/chart_keys_device.h"
 #include "graphics/devices/kitty_image.h"
 #include "graphics/devices/sixel.h"
 #include "graphics/core/framebuffer.h"
@@ -16,33 +16,13 @@
 
 namespace {
 
-// Keeps every shown frame and offers one key for each.
-class KeepingDevice : public graphics::Device {
- public:
-  explicit KeepingDevice(std::vector<graphics::Framebuffer>& frames) : frames_(frames) {}
-  void Show(const graphics::Framebuffer& frame) override {
-    frames_.push_back(frame);
-    key_ = true;
-  }
-  bool KeyWaiting() override { return key_; }
-  uint8_t ReadKey() override {
-    key_ = false;
-    return 13;
-  }
-  void Close() override {}
-
- private:
-  std::vector<graphics::Framebuffer>& frames_;
-  bool key_ = false;
-};
-
 // The four charts of one run, in the order it shows them.
 const std::vector<graphics::Framebuffer>& Charts() {
   static const std::vector<graphics::Framebuffer> charts = [] {
     std::vector<graphics::Framebuffer> frames;
     auto state = std::make_unique<varhist::VarhistState>();
     runtime::CongruentialGenerator generator(12345);
-    graphics::Graph graph([&frames] { return std::make_unique<KeepingDevice>(frames); });
+    graphics::Graph graph([&frames] { return std::make_unique<ChartKeysDevice>(&frames); });
     graphics::ScreenKeyboard keyboard(graph);
     varhist::Platform platform{generator, graph, keyboard};
     varhist::RunVarhist(*state, platform);

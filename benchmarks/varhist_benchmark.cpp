@@ -1,5 +1,6 @@
-// varhist's speed: the four phases against the bare logarithms they need, the chart, and
-// the whole headless run with its peak memory.
+// varhist's speed: the four phases, each derived phase alone, against the bare logarithms
+// they need (the C library's and the runtime's), the chart, and the whole headless run with
+// its peak memory.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <filesystem>
@@ -11,10 +12,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "benchmarks/chart_keys_device.h"
 #include "graphics/core/device.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
+#include "runtime/extended_math.h"
 #include "runtime/generator.h"
+#include "varhist/derived_phases.h"
 #include "varhist/draw_chart.h"
 #include "varhist/fill_uniform.h"
 #include "varhist/run.h"
@@ -23,27 +27,18 @@ namespace {
 
 constexpr int LogarithmsPerRun = 5000 + 100000 + 5000;
 
-// Shows nothing and offers one key per shown frame.
-class QuietDevice : public graphics::Device {
- public:
-  void Show(const graphics::Framebuffer&) override { key_ = true; }
-  bool KeyWaiting() override { return key_; }
-  uint8_t ReadKey() override {
-    key_ = false;
-    return 13;
-  }
-  void Close() override {}
+std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<ChartKeysDevice>(); }
 
- private:
-  bool key_ = false;
-};
-
-std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<QuietDevice>(); }
-
-void BareLogarithms(benchmark::State& bench) {
+// As many draws as the phases take logarithms of.
+std::vector<long double> Draws() {
   runtime::CongruentialGenerator generator(12345);
   std::vector<long double> draws(LogarithmsPerRun);
   for (long double& draw : draws) draw = generator.Draw();
+  return draws;
+}
+
+void BareLogarithms(benchmark::State& bench) {
+  std::vector<long double> draws = Draws();
   for (auto _ : bench) {
     long double sum = 0;
     for (long double draw : draws) sum += logl(draw);
@@ -51,6 +46,16 @@ void BareLogarithms(benchmark::State& bench) {
   }
 }
 BENCHMARK(BareLogarithms)->Unit(benchmark::kMillisecond);
+
+void BareLn(benchmark::State& bench) {
+  std::vector<long double> draws = Draws();
+  for (auto _ : bench) {
+    long double sum = 0;
+    for (long double draw : draws) sum += runtime::Ln(draw);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BareLn)->Unit(benchmark::kMillisecond);
 
 // The whole run on a device that costs nothing: four phases, each with its chart.
 void FourPhases(benchmark::State& bench) {
@@ -65,6 +70,30 @@ void FourPhases(benchmark::State& bench) {
   }
 }
 BENCHMARK(FourPhases)->Unit(benchmark::kMillisecond);
+
+using Phase = void (*)(varhist::VarhistState&, varhist::Platform&);
+
+// One derived phase with its chart and key, on the uniform samples of one run; the Erlang
+// phase takes the same draws in every iteration.
+void DerivedPhase(benchmark::State& bench, Phase phase) {
+  auto state = std::make_unique<varhist::VarhistState>();
+  runtime::CongruentialGenerator uniform(12345);
+  varhist::FillUniform(*state, uniform);
+  graphics::Graph graph(OpenQuiet);
+  graphics::ScreenKeyboard keyboard(graph);
+  int16_t driver = 0, mode = 0;
+  graph.InitGraph(driver, mode, "");
+  for (auto _ : bench) {
+    runtime::CongruentialGenerator generator(uniform.Seed());
+    varhist::Platform platform{generator, graph, keyboard};
+    phase(*state, platform);
+  }
+}
+BENCHMARK_CAPTURE(DerivedPhase, Exponential, varhist::DeriveExponential)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DerivedPhase, Erlang, varhist::DeriveErlang)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DerivedPhase, Hyperexponential, varhist::DeriveHyperexponential)
+    ->Unit(benchmark::kMillisecond);
 
 void DrawChart(benchmark::State& bench) {
   auto state = std::make_unique<varhist::VarhistState>();

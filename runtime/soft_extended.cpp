@@ -216,16 +216,6 @@ SoftExtended::SoftExtended(int32_t value) {
   bits_ = Pack(value < 0, e.biased_exponent, e.significand).bits();
 }
 
-SoftExtended::SoftExtended(float value) : SoftExtended(Checked(masked::FromFloat(value))) {}
-
-SoftExtended::SoftExtended(double value) : SoftExtended(Checked(masked::FromDouble(value))) {}
-
-SoftExtended::operator float() const { return Checked(masked::ToFloat(*this)); }
-
-SoftExtended::operator double() const { return Checked(masked::ToDouble(*this)); }
-
-SoftExtended::operator int32_t() const { return Checked(masked::TruncateToInt32(*this)); }
-
 Binary128 SoftExtended::ToBinary128() const {
   // Both formats share the exponent's bias and the subnormals' spacing at the bottom.
   Uint128 fraction = Uint128{bits_.significand & ~LeadingBit} << 49;

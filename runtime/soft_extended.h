@@ -119,27 +119,45 @@ template <typename T>
 constexpr SoftExtended::SoftExtended(Binary128 value)
     : bits_(masked::FromBinary128(value).value.bits_) {}
 
-inline SoftExtended operator+(SoftExtended a, SoftExtended b) { return Checked(masked::Add(a, b)); }
-inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
+// Every operation that can stop is inlined, so that a runtime error names the caller's site.
+[[gnu::always_inline]] inline SoftExtended::SoftExtended(float value)
+    : SoftExtended(Checked(masked::FromFloat(value))) {}
+[[gnu::always_inline]] inline SoftExtended::SoftExtended(double value)
+    : SoftExtended(Checked(masked::FromDouble(value))) {}
+[[gnu::always_inline]] inline SoftExtended::operator float() const {
+  return Checked(masked::ToFloat(*this));
+}
+[[gnu::always_inline]] inline SoftExtended::operator double() const {
+  return Checked(masked::ToDouble(*this));
+}
+[[gnu::always_inline]] inline SoftExtended::operator int32_t() const {
+  return Checked(masked::TruncateToInt32(*this));
+}
+[[gnu::always_inline]] inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
+  return Checked(masked::Add(a, b));
+}
+[[gnu::always_inline]] inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
   return Checked(masked::Subtract(a, b));
 }
-inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
   return Checked(masked::Multiply(a, b));
 }
-inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
   return Checked(masked::Divide(a, b));
 }
 inline SoftExtended operator-(SoftExtended a) {
   SoftExtended::Bits bits = a.bits();
   return SoftExtended({bits.significand, static_cast<uint16_t>(bits.sign_exponent ^ 0x8000)});
 }
-inline bool operator==(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline bool operator==(SoftExtended a, SoftExtended b) {
   return Checked(masked::Compare(a, b, NanComparison::Quiet)) == 0;
 }
-inline std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
+[[gnu::always_inline]] inline std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
   return Checked(masked::Compare(a, b, NanComparison::Signals));
 }
-inline int32_t RoundToInt32(SoftExtended a) { return Checked(masked::RoundToInt32(a)); }
+[[gnu::always_inline]] inline int32_t RoundToInt32(SoftExtended a) {
+  return Checked(masked::RoundToInt32(a));
+}
 
 constexpr bool IsNaN(SoftExtended x) {
   return (x.bits().sign_exponent & 0x7FFF) == 0x7FFF && x.bits().significand << 1 != 0;

@@ -3,8 +3,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/exit_codes.h"
@@ -12,6 +16,8 @@
 #include "runtime/float_faults.h"
 #include "runtime/generator.h"
 #include "tests/child_process.h"
+#include "tests/fault_case.h"
+#include "tests/opaque.h"
 
 using runtime::Extended;
 using runtime::FloatDivisionByZero;
@@ -21,25 +27,12 @@ using testing_support::RunInChild;
 
 namespace {
 
+using testing_support::FaultCase;
+using testing_support::Keep;
+using testing_support::Opaque;
+
 const Extended zero = 0.0L, one = 1.0L, largest = 0x1.fffffffffffffffep16383L, tiny = 0x1p-16382L;
 const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
-
-// Keeps the compiler from folding the operations at build time, or dropping them.
-template <typename T>
-T Opaque(T x) {
-  asm volatile("" : "+m"(x));
-  return x;
-}
-template <typename T>
-void Keep(T x) {
-  asm volatile("" : : "m"(x));
-}
-
-struct FaultCase {
-  const char* name;
-  std::function<void()> operation;
-  int exit_code;
-};
 
 TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   volatile float stored_float;
@@ -109,6 +102,44 @@ TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
   for (const Constant& c : constants) {
     EXPECT_EQ(c.decimal, c.nearest) << static_cast<double>(c.decimal);
   }
+}
+
+#if __LDBL_MANT_DIG__ == 64
+// The extended arguments that no stored sample or draw can be: the ends of the range, the
+// neighbours of 1, and both sides of the limits (x86-64's, i386's) between the unit's two
+// forms of the logarithm.
+TEST(FloatFaultsTest, LnEqualsLoglBitForBitBeyondTheProgramsArguments) {
+  std::vector<long double> arguments = {
+      LDBL_TRUE_MIN, LDBL_MIN, 0.5L, 1 - 0x1p-64L, 1, 1 + 0x1p-63L, 2, 1e100L, LDBL_MAX,
+      std::numeric_limits<long double>::infinity()};
+  for (long double limit : {static_cast<long double>(0.29), 0x1.eb851ep-46L}) {
+    for (long double edge : {1 - limit, 1 + limit}) {
+      arguments.insert(arguments.end(), {nextafterl(edge, 0), edge, nextafterl(edge, 2)});
+    }
+  }
+  for (long double argument : arguments) {
+    long double x = Opaque(argument);  // logl at run time, not folded by the compiler
+    long double ln = runtime::Ln(x), expected = logl(x);
+    EXPECT_EQ(std::memcmp(&ln, &expected, 10), 0) << std::hexfloat << "Ln(" << argument
+                                                  << ") = " << ln << ", logl " << expected;
+  }
+}
+#endif
+
+// Each caller gets its own check, so the error line names the caller's site.
+[[gnu::noinline]] void LnOfZero() { Keep(runtime::Ln(Opaque(zero))); }
+[[gnu::noinline]] void LnOfMinusOne() { Keep(runtime::Ln(-Opaque(one))); }
+[[gnu::noinline]] void SqrtOfMinusOne() { Keep(runtime::Sqrt(-Opaque(one))); }
+[[gnu::noinline]] void SqrtOfNaN() { Keep(runtime::Sqrt(Opaque(not_a_number))); }
+
+TEST(FloatFaultsTest, DomainFaultsNameTheSiteOfTheCall) {
+  std::set<std::string> lines;
+  for (void (*site)() : {LnOfZero, LnOfMinusOne, SqrtOfMinusOne, SqrtOfNaN}) {
+    auto result = RunInChild(site);
+    EXPECT_EQ(result.exit_code, FloatInvalid) << result.output;
+    lines.insert(result.output);
+  }
+  EXPECT_EQ(lines.size(), 4u) << "two sites name one location";
 }
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {

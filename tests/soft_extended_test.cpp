@@ -1,15 +1,21 @@
 // SoftExtended stops on its own faults, with no help from the processor's traps.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "runtime/exit_codes.h"
 #include "runtime/soft_extended.h"
 #include "tests/child_process.h"
+#include "tests/fault_case.h"
+#include "tests/opaque.h"
 
 namespace {
+
+using testing_support::FaultCase;
+using testing_support::Keep;
 
 using runtime::FloatDivisionByZero;
 using runtime::FloatInvalid;
@@ -23,20 +29,8 @@ const SoftExtended Smallest({1, 0});  // the smallest subnormal
 const SoftExtended Infinity({uint64_t{1} << 63, 0x7FFF});
 const SoftExtended QuietNaN({uint64_t{3} << 62, 0x7FFF});
 
-// Keeps the compiler from dropping a result nobody reads.
-template <typename T>
-void Keep(T x) {
-  asm volatile("" : : "m"(x));
-}
-
-struct StopCase {
-  const char* name;
-  std::function<void()> operation;
-  int exit_code;  // 0: the operation passes
-};
-
 TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
-  const StopCase cases[] = {
+  const FaultCase cases[] = {
       {"0 / 0", [] { Keep(Zero / Zero); }, FloatInvalid},
       {"infinity - infinity", [] { Keep(Infinity - Infinity); }, FloatInvalid},
       {"0 * infinity", [] { Keep(Zero * Infinity); }, FloatInvalid},
@@ -61,7 +55,7 @@ TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
       {"-2^31 to int32_t", [] { Keep(static_cast<int32_t>(SoftExtended(-2147483648.0))); }, 0},
       {"largest double stored", [] { Keep(static_cast<double>(SoftExtended(1.7e308))); }, 0},
   };
-  for (const StopCase& c : cases) {
+  for (const FaultCase& c : cases) {
     auto result = testing_support::RunInChild(c.operation);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.output;
     if (c.exit_code != 0) {
@@ -78,17 +72,22 @@ TEST(SoftExtendedTest, FaultsStopWithTheirRuntimeErrorsAndOthersPass) {
 [[gnu::noinline]] void SqrtOfMinusOne() { Keep(runtime::Sqrt(-One)); }
 [[gnu::noinline]] void SqrtOfNaN() { Keep(runtime::Sqrt(QuietNaN)); }
 [[gnu::noinline]] void SqrtOfNaNAgain() { Keep(runtime::Sqrt(QuietNaN)); }
+[[gnu::noinline]] void StoreLargestAsDouble() { Keep(static_cast<double>(Largest)); }
+[[gnu::noinline]] void StoreLargestAsDoubleAgain() { Keep(static_cast<double>(Largest)); }
 
 TEST(SoftExtendedTest, FaultsNameTheSiteOfTheOperation) {
   std::set<std::string> lines;
-  const auto sites = {DivideZeroByZero, DivideZeroByZeroAgain, SqrtOfMinusOne, SqrtOfNaN,
-                      SqrtOfNaNAgain};
-  for (void (*site)() : sites) {
+  const std::pair<void (*)(), int> sites[] = {
+      {DivideZeroByZero, FloatInvalid},          {DivideZeroByZeroAgain, FloatInvalid},
+      {SqrtOfMinusOne, FloatInvalid},            {SqrtOfNaN, FloatInvalid},
+      {SqrtOfNaNAgain, FloatInvalid},            {StoreLargestAsDouble, FloatOverflow},
+      {StoreLargestAsDoubleAgain, FloatOverflow}};
+  for (auto [site, exit_code] : sites) {
     auto result = testing_support::RunInChild(site);
-    EXPECT_EQ(result.exit_code, FloatInvalid) << result.output;
+    EXPECT_EQ(result.exit_code, exit_code) << result.output;
     lines.insert(result.output);
   }
-  EXPECT_EQ(lines.size(), sites.size()) << "two sites name one location";
+  EXPECT_EQ(lines.size(), std::size(sites)) << "two sites name one location";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "runtime/soft_extended.h"
 #include "tests/extended_operands.h"
+#include "tests/opaque.h"
 #include "tests/x87_reference.h"
 
 namespace {

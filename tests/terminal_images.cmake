@@ -5,7 +5,6 @@ add_executable(terminal_images_tests
   sixel_test.cpp
   terminal_placement_test.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/kitty_image.cpp
-  ${PROJECT_SOURCE_DIR}/graphics/devices/png_encoding.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/sixel.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_placement.cpp
 )

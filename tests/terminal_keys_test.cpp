@@ -61,6 +61,10 @@ const KeyCase Cases[] = {
     {"escape_restarts_sequence", "\x1b[1\x1b[A", false, {0, 72}},
     {"partial_sequence_dropped_on_pause", "\x1b[1;5", true, {}},
     {"key_after_sequence", "\x1b[Aq", false, {0, 72, 'q'}},
+    {"kitty_reply_is_dropped", "\x1b_Gi=31;OK\x1b\\q", false, {'q'}},
+    {"alt_underscore_after_pause", "\x1b_", true, {27, '_'}},
+    {"partial_reply_dropped_on_pause", "\x1b_Gi=31;O", true, {}},
+    {"escape_ends_an_unfinished_reply", "\x1b_Gi\x1b[A", false, {0, 72}},
 };
 
 // Test names show the case, not its bytes.

@@ -10,6 +10,7 @@ namespace {
 
 using graphics::PixelSize;
 using graphics::PlaceImage;
+using graphics::PlaceSymbols;
 using graphics::TerminalGeometry;
 using graphics::TerminalPlacement;
 
@@ -80,6 +81,33 @@ TEST(TerminalPlacementTest, ScaleSizeCellsAndPlaceForEachTerminal) {
     int64_t bands_bottom = int64_t{place.row} * span + (place.height + 5) / 6 * 6 * c.terminal.rows;
     EXPECT_LE(bands_bottom, span * (c.terminal.rows - 1)) << c.name;
     EXPECT_LE(place.column + place.columns, c.terminal.columns) << c.name;
+  }
+}
+
+struct SymbolsCase {
+  const char* name;
+  TerminalGeometry terminal;
+  std::array<int, 4> expected;  // columns, rows, column, row
+};
+
+const SymbolsCase SymbolsCases[] = {
+    {"100 x 30, pixels unknown: 10 free on each side", {100, 30, 0, 0}, {80, 30, 10, 0}},
+    {"60 x 20: the height decides", {60, 20, 0, 0}, {53, 20, 3, 0}},
+    {"wide cells of 10 x 16", {100, 30, 1000, 480}, {64, 30, 18, 0}},
+    {"tall and narrow", {40, 50, 320, 800}, {40, 15, 0, 17}},
+    {"a single cell", {1, 1, 0, 0}, {1, 1, 0, 0}},
+    {"1000 x 800 of 8 x 16: one column a pixel at most", {1000, 800, 8000, 12800},
+     {640, 240, 180, 280}},
+    {"most cells: one cell a pixel at most", {4000, 4000, 16384, 16384}, {640, 480, 1680, 1760}},
+    {"no cells", {0, 0, 0, 0}, {0, 0, 0, 0}},
+};
+
+TEST(TerminalPlacementTest, SymbolsCellsAndPlaceForEachTerminal) {
+  for (const SymbolsCase& c : SymbolsCases) {
+    TerminalPlacement place = PlaceSymbols(c.terminal, Chart);
+    EXPECT_EQ((std::array<int, 4>{place.columns, place.rows, place.column, place.row}),
+              c.expected)
+        << c.name;
   }
 }
 

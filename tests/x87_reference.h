@@ -32,12 +32,6 @@ auto OnX87(Operation operation) -> Outcome<decltype(operation())> {
   return {result, faults};
 }
 
-template <typename T>
-T Opaque(T value) {
-  volatile T copy = value;
-  return copy;
-}
-
 // fistp in the current rounding mode (to nearest), which a C++ cast never uses.
 inline int32_t X87RoundToInt32(long double x) {
   int32_t result;

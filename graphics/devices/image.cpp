@@ -1,5 +1,6 @@
 // Headless device: every shown frame becomes a PNG file and is answered by one key.
-// Depends on libpng. Cannot show anything live; the key it offers is always Enter.
+// Depends on libpng through the PNG encoding. Cannot show anything live; the key it offers
+// is always Enter.
 #include "graphics/devices/image.h"
 
 #include <atomic>
@@ -8,18 +9,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <png.h>
 #include <string>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "graphics/core/framebuffer.h"
-#include "graphics/core/palette.h"
 #include "graphics/core/pc_keys.h"
+#include "graphics/devices/png_encoding.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
-#include "runtime/float_faults.h"
 #include "runtime/stop.h"
 
 namespace graphics {
@@ -55,22 +55,9 @@ void Publish(const std::string& name) {
 }  // namespace
 
 bool WritePng(const Framebuffer& frame, FILE* file) {
-  png_color colours[ColourCount];
-  for (int i = 0; i < ColourCount; ++i) {
-    Rgb colour = RgbOf(static_cast<uint8_t>(i));
-    colours[i] = {colour.red, colour.green, colour.blue};
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.Width());
-  image.height = static_cast<png_uint_32>(frame.Height());
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = ColourCount;
-  // libpng's own arithmetic may raise flags that are none of the program's faults.
-  runtime::FloatTrapsOff traps_off;
-  int ok = png_image_write_to_stdio(&image, file, 0, frame.Pixels(), frame.Width(), colours);
-  png_image_free(&image);
-  return ok != 0;
+  std::vector<uint8_t> png = EncodePng(frame);
+  if (png.empty()) return false;
+  return fwrite(png.data(), 1, png.size(), file) == png.size();
 }
 
 namespace {

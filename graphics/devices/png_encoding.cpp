@@ -13,9 +13,8 @@ namespace graphics {
 std::vector<uint8_t> EncodePng(const Framebuffer& frame) {
   png_color colours[ColourCount];
   for (int i = 0; i < ColourCount; ++i) {
-    colours[i] = {static_cast<png_byte>(DefaultPalette[i] >> 16),
-                  static_cast<png_byte>(DefaultPalette[i] >> 8),
-                  static_cast<png_byte>(DefaultPalette[i])};
+    Rgb colour = RgbOf(static_cast<uint8_t>(i));
+    colours[i] = {colour.red, colour.green, colour.blue};
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

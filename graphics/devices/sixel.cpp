@@ -29,9 +29,9 @@ int Percent(uint32_t channel) { return static_cast<int>((channel * 100 + 127) / 
 
 void DefineColours(std::string& out) {
   for (int colour = 0; colour < ColourCount; ++colour) {
-    uint32_t rgb = DefaultPalette[colour];
-    out += '#' + std::to_string(colour) + ";2;" + std::to_string(Percent(rgb >> 16 & 0xFF)) + ';' +
-           std::to_string(Percent(rgb >> 8 & 0xFF)) + ';' + std::to_string(Percent(rgb & 0xFF));
+    Rgb rgb = RgbOf(static_cast<uint8_t>(colour));
+    out += '#' + std::to_string(colour) + ";2;" + std::to_string(Percent(rgb.red)) + ';' +
+           std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
   }
 }
 

@@ -1,34 +1,38 @@
-// Terminal device: chafa draws the screen into the terminal, keys come in raw mode.
+// Terminal device: the chart as a sixel or kitty image at a whole scale, or in chafa's
+// symbols, drawn anew when the terminal asks for it; keys from the raw terminal.
 #include "graphics/devices/terminal.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <sys/ioctl.h>
-#include <termios.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
 #include <chafa.h>
 
-#include "graphics/devices/key_queue.h"
-#include "graphics/devices/terminal_keys.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/palette.h"
+#include "graphics/devices/key_queue.h"
+#include "graphics/devices/kitty_image.h"
+#include "graphics/devices/sixel.h"
+#include "graphics/devices/terminal_keys.h"
+#include "graphics/devices/terminal_placement.h"
+#include "graphics/devices/terminal_probe.h"
+#include "graphics/devices/terminal_session.h"
+#include "graphics/devices/terminal_type.h"
 #include "runtime/complaint.h"
-#include "runtime/float_faults.h"
 #include "runtime/exit_codes.h"
+#include "runtime/float_faults.h"
 #include "runtime/stop.h"
-#include "runtime/write_all.h"
 
 extern char** environ;
 
@@ -39,66 +43,71 @@ namespace {
 // long an Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr int IdleWaitMs = 50;
 constexpr int EscapeWaitMs = 15;
-// Cell size in pixels when the terminal does not tell it.
-constexpr int DefaultCellWidth = 10, DefaultCellHeight = 20;
+// No terminal is larger; a size told beyond these is taken as these, so that no drawing
+// grows without bound.
+constexpr int MostCells = 4000;
+constexpr int MostPixels = 16384;
+// Cell size in pixels for symbols when the terminal does not tell it.
+constexpr int GuessedCellWidth = 8, GuessedCellHeight = 16;
+constexpr int KittyImageId = 1;
 
 enum class Drawing { Symbols, Sixel, Kitty };
 
-// What the stop hook needs; plain data, so that the hook is async-signal-safe.
-termios saved_modes;
-bool kitty_images = false;
-int resize_pipe[2] = {-1, -1};
+// What the terminal told when asked at the start, and its size in cells then.
+struct Told {
+  TerminalAnswers answers;
+  int columns, rows;
+};
 
-// The terminal: where it is gone, there is nothing more to show.
-void WriteAll(std::string_view text) { runtime::WriteAll(STDOUT_FILENO, text); }
+int Clamped(long value, int most) { return static_cast<int>(std::clamp(value, 0L, long{most})); }
 
-// The stop hook: images away, cursor back, normal screen, the saved modes.
-void RestoreTerminal() {
-  if (kitty_images) WriteAll("\x1b_Ga=d\x1b\\");
-  // String terminator first: a stop may come in the middle of an image sequence.
-  WriteAll("\x1b\\\x1b[0m\x1b[?25h\x1b[?1049l");
-  // A resize signal may interrupt the drain; the modes must come back all the same.
-  while (tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes) != 0 && errno == EINTR) {
+// The screen in cells from the terminal driver; a terminal that tells no size (some serial
+// lines) is taken as the classic 80 x 24.
+winsize CellSize() {
+  winsize size{};
+  ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
+  if (size.ws_col == 0) size.ws_col = 80;
+  if (size.ws_row == 0) size.ws_row = 24;
+  return size;
+}
+
+// The screen in cells and pixels. The terminal's own answers beat the driver's pixels: the
+// window's pixels while the screen has the size it had when asked, then the cell size.
+TerminalGeometry Geometry(const Told& told) {
+  winsize size = CellSize();
+  long columns = size.ws_col, rows = size.ws_row;
+  long width = size.ws_xpixel, height = size.ws_ypixel;
+  const TerminalAnswers& answers = told.answers;
+  if (answers.window_width > 0 && answers.window_height > 0 && columns == told.columns &&
+      rows == told.rows) {
+    width = answers.window_width;
+    height = answers.window_height;
+  } else if (answers.cell_width > 0 && answers.cell_height > 0) {
+    width = columns * answers.cell_width;
+    height = rows * answers.cell_height;
   }
+  return {Clamped(columns, MostCells), Clamped(rows, MostCells), Clamped(width, MostPixels),
+          Clamped(height, MostPixels)};
 }
 
-void OnResize(int) {
-  int saved_errno = errno;
-  char byte = 1;
-  [[maybe_unused]] ssize_t n = write(resize_pipe[1], &byte, 1);
-  errno = saved_errno;
-}
-
-// The drawing asked for first; inside tmux symbols (chafa 1.12 cannot pass images through
-// it); otherwise what the terminal database knows of the terminal.
-Drawing ChooseDrawing(TerminalDrawing asked, ChafaTermInfo* info) {
+// The drawing asked for first; then what the terminal answered; a terminal that answered
+// nothing is guessed from the terminal database, and inside tmux it gets symbols.
+Drawing ChooseDrawing(TerminalDrawing asked, const TerminalAnswers& answers,
+                      ChafaTermInfo* info) {
   switch (asked) {
     case TerminalDrawing::Symbols: return Drawing::Symbols;
     case TerminalDrawing::Sixel: return Drawing::Sixel;
     case TerminalDrawing::Kitty: return Drawing::Kitty;
     case TerminalDrawing::Guess: break;
   }
+  if (answers.kitty) return Drawing::Kitty;
+  if (answers.answered) return answers.sixel ? Drawing::Sixel : Drawing::Symbols;
   if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
   if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
     return Drawing::Kitty;
   }
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS) &&
-      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_END_SIXELS)) {
-    return Drawing::Sixel;
-  }
+  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return Drawing::Sixel;
   return Drawing::Symbols;
-}
-
-// A pixel drawing asked for in the settings needs its sequences even where the database does
-// not give them to this terminal; they come from a terminal known to have them.
-void SupplyImageSequences(ChafaTermInfo* info, Drawing drawing) {
-  if (drawing == Drawing::Symbols) return;
-  char sixel_terminal[] = "TERM=mlterm";
-  char kitty_terminal[] = "TERM=xterm-kitty";
-  char* environment[] = {drawing == Drawing::Kitty ? kitty_terminal : sixel_terminal, nullptr};
-  ChafaTermInfo* known = chafa_term_db_detect(chafa_term_db_get_default(), environment);
-  chafa_term_info_supplement(info, known);
-  chafa_term_info_unref(known);
 }
 
 ChafaCanvasMode ChooseColours(ChafaTermInfo* info) {
@@ -111,75 +120,70 @@ ChafaCanvasMode ChooseColours(ChafaTermInfo* info) {
   return CHAFA_CANVAS_MODE_INDEXED_16;
 }
 
-// Where the chart goes: a size in cells, the pixels behind them, the top left cell, and for
-// a pixel image the whole scale at which it is drawn (0: chafa shrinks it to the cells).
-struct Placement {
-  int columns, rows;
-  int cell_width, cell_height;
-  int left, top;
-  int scale;
-};
-
-int CeilDiv(long a, long b) { return static_cast<int>((a + b - 1) / b); }
-
-Placement Place(const Framebuffer& frame, Drawing drawing) {
-  winsize size{};
-  ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-  // A terminal that tells no size (some serial lines) is taken as the classic 80 x 24.
-  int columns = size.ws_col > 0 ? size.ws_col : 80, rows = size.ws_row > 0 ? size.ws_row : 24;
-  bool pixels_known = size.ws_xpixel > 0 && size.ws_ypixel > 0;
-  int cell_width = pixels_known ? size.ws_xpixel / columns : DefaultCellWidth;
-  int cell_height = pixels_known ? size.ws_ypixel / rows : DefaultCellHeight;
-  Placement place{};
-  place.cell_width = std::max(cell_width, 1);
-  place.cell_height = std::max(cell_height, 1);
-  // A pixel image keeps the last row free: ending on it would scroll the screen.
-  if (drawing != Drawing::Symbols && rows > 1) --rows;
-
-  // The largest size of the frame's shape that fits.
-  long area_width = static_cast<long>(columns) * place.cell_width;
-  long area_height = static_cast<long>(rows) * place.cell_height;
-  long width = area_width, height = area_width * frame.Height() / frame.Width();
-  if (height > area_height) {
-    height = area_height;
-    width = area_height * frame.Width() / frame.Height();
+// Block symbols where the locale's characters are UTF-8, which is what chafa prints;
+// elsewhere only ASCII, so that no byte shows as a wrong character.
+ChafaSymbolTags SymbolTags() {
+  bool utf8 = false;
+  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{}); locale != locale_t{}) {
+    utf8 = std::string_view(nl_langinfo_l(CODESET, locale)) == "UTF-8";
+    freelocale(locale);
   }
-  if (drawing == Drawing::Symbols) {
-    // Rounded to the nearest cell: symbols show detail finer than a cell anyway.
-    int nearest_columns = static_cast<int>((width + place.cell_width / 2) / place.cell_width);
-    int nearest_rows = static_cast<int>((height + place.cell_height / 2) / place.cell_height);
-    place.columns = std::clamp(nearest_columns, 1, columns);
-    place.rows = std::clamp(nearest_rows, 1, rows);
-  } else {
-    // Pixel images no larger than the frame times the whole scale that fits (larger ones
-    // only cost bytes on the line), on whole cells: the cells' pixels are the image's, so
-    // nothing is resampled and every pixel stays crisp.
-    place.scale =
-        static_cast<int>(std::min(area_width / frame.Width(), area_height / frame.Height()));
-    if (place.scale >= 1) {
-      width = static_cast<long>(frame.Width()) * place.scale;
-      height = static_cast<long>(frame.Height()) * place.scale;
-    }
-    place.columns = std::clamp(CeilDiv(width, place.cell_width), 1, columns);
-    place.rows = std::clamp(CeilDiv(height, place.cell_height), 1, rows);
-  }
-  place.left = (columns - place.columns) / 2;
-  place.top = (rows - place.rows) / 2;
-  return place;
+  return static_cast<ChafaSymbolTags>(
+      (utf8 ? CHAFA_SYMBOL_TAG_BLOCK : CHAFA_SYMBOL_TAG_ASCII) | CHAFA_SYMBOL_TAG_SPACE);
 }
 
 std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
+// The frame shrunk to width x height, each pixel the one nearest its centre, so that the
+// colours stay exact.
+Framebuffer Shrunk(const Framebuffer& frame, int width, int height) {
+  Framebuffer shrunk(width, height);
+  for (int y = 0; y < height; ++y) {
+    int from_y = static_cast<int>((2L * y + 1) * frame.Height() / (2L * height));
+    for (int x = 0; x < width; ++x) {
+      int from_x = static_cast<int>((2L * x + 1) * frame.Width() / (2L * width));
+      shrunk.Plot(x, y, frame.At(from_x, from_y));
+    }
+  }
+  return shrunk;
+}
+
+// The kitty sequences one by one, so that a stop in the middle of one ends only that one.
+void WriteKittySequences(std::string_view sequences) {
+  constexpr std::string_view End = "\x1b\\";
+  while (!sequences.empty()) {
+    size_t length = std::min(sequences.find(End), sequences.size() - End.size()) + End.size();
+    WriteImageToTerminal(sequences.substr(0, length));
+    sequences.remove_prefix(length);
+  }
+}
+
+std::vector<uint8_t> Rgba(const Framebuffer& frame) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(frame.Width()) * frame.Height() * 4);
+  uint8_t* out = rgba.data();
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x, out += 4) {
+      Rgb colour = RgbOf(frame.At(x, y));
+      out[0] = colour.red;
+      out[1] = colour.green;
+      out[2] = colour.blue;
+      out[3] = 0xFF;
+    }
+  }
+  return rgba;
+}
+
 class TerminalDevice : public Device {
  public:
-  TerminalDevice(Drawing drawing, ChafaCanvasMode colours, ChafaTermInfo* info)
-      : drawing_(drawing), colours_(colours), info_(info) {
+  TerminalDevice(Drawing drawing, ChafaCanvasMode colours, ChafaTermInfo* info, Told told,
+                 std::string_view typed)
+      : drawing_(drawing), colours_(colours), info_(info), told_(told) {
     runtime::FloatTrapsOff traps_off;
     symbols_ = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(
-                                               CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_symbol_map_add_by_tags(symbols_, SymbolTags());
+    for (char byte : typed) decoder_.Feed(static_cast<uint8_t>(byte), keys_.Codes());
   }
 
   ~TerminalDevice() override {
@@ -201,23 +205,17 @@ class TerminalDevice : public Device {
     return keys_.Read([this](bool may_sleep) { GatherInput(may_sleep); });
   }
 
-  void Close() override {
-    RestoreTerminal();
-    runtime::RemoveStopHook(RestoreTerminal);
-    signal(SIGWINCH, SIG_DFL);
-  }
+  void Close() override { EndTerminalSession(); }
 
  private:
-  // Takes the keys, and draws anew after a resize; sleeps on the terminal for a while when
-  // allowed to, and waits for the rest of a begun sequence.
+  // Takes the keys, and draws anew when the session says so; sleeps on the terminal for a
+  // while when allowed to, and waits for the rest of a begun sequence.
   void GatherInput(bool may_sleep) {
     int wait = decoder_.Pending() ? EscapeWaitMs : may_sleep ? IdleWaitMs : 0;
-    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {resize_pipe[0], POLLIN, 0}};
+    pollfd sources[2] = {{STDIN_FILENO, POLLIN, 0}, {RedrawNotices(), POLLIN, 0}};
     int ready = poll(sources, 2, wait);
     if (ready > 0 && (sources[1].revents & POLLIN) != 0) {
-      char drained[64];
-      while (read(resize_pipe[0], drained, sizeof drained) > 0) {
-      }
+      TakeRedrawNotices();
       Draw();
     }
     if (ready > 0 && (sources[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
@@ -238,77 +236,98 @@ class TerminalDevice : public Device {
 
   void Draw() {
     if (!shown_) return;
+    TerminalGeometry terminal = Geometry(told_);
+    if (drawing_ == Drawing::Symbols) {
+      DrawSymbols(terminal);
+    } else {
+      DrawImage(terminal);
+    }
+  }
+
+  // The terminal's sixel limit, where it told one.
+  PixelSize ImageLimit() const {
+    const TerminalAnswers& answers = told_.answers;
+    if (drawing_ == Drawing::Sixel && answers.graphics_width > 0 && answers.graphics_height > 0) {
+      return {std::min(answers.graphics_width, MostPixels),
+              std::min(answers.graphics_height, MostPixels)};
+    }
+    return {MostPixels, MostPixels};
+  }
+
+  void DrawImage(TerminalGeometry terminal) {
     const Framebuffer& frame = *shown_;
-    Placement place = Place(frame, drawing_);
-    std::string out = kitty_images ? "\x1b_Ga=d\x1b\\\x1b[0m\x1b[2J" : "\x1b[0m\x1b[2J";
+    TerminalPlacement place =
+        PlaceImage(terminal, ImageLimit(), {frame.Width(), frame.Height()});
+    std::string start = drawing_ == Drawing::Kitty ? KittyDelete(KittyImageId) : "";
+    start += "\x1b[0m\x1b[2J";
+    if (place.width == 0) {
+      WriteToTerminal(start);
+      return;
+    }
+    WriteToTerminal(start + MoveTo(place.row, place.column));
+    std::optional<Framebuffer> shrunk;
+    if (place.scale == 0) shrunk.emplace(Shrunk(frame, place.width, place.height));
+    const Framebuffer& image = shrunk ? *shrunk : frame;
+    int scale = std::max(place.scale, 1);
+    if (drawing_ == Drawing::Sixel) {
+      WriteImageToTerminal(EncodeSixel(image, scale));
+    } else {
+      KittyImagesShown();
+      WriteKittySequences(KittyImage(image, scale, KittyImageId));
+    }
+  }
+
+  // Row by row, each placed by cursor position: no line feed can scroll the screen.
+  void DrawSymbols(TerminalGeometry terminal) {
+    const Framebuffer& frame = *shown_;
+    TerminalPlacement place = PlaceSymbols(terminal, {frame.Width(), frame.Height()});
+    std::string out = "\x1b[0m\x1b[2J";
+    if (place.columns == 0) {
+      WriteToTerminal(out);
+      return;
+    }
+    bool pixels_known = terminal.pixel_width > 0 && terminal.pixel_height > 0;
+    int cell_width = pixels_known ? std::max(terminal.pixel_width / terminal.columns, 1)
+                                  : GuessedCellWidth;
+    int cell_height = pixels_known ? std::max(terminal.pixel_height / terminal.rows, 1)
+                                   : GuessedCellHeight;
     {
       runtime::FloatTrapsOff traps_off;
+      // chafa draws in worker threads it starts here, and threads inherit the held signals;
+      // so a signal to the process goes to this thread, whose handlers run the stop in order
+      // (a worker taking a termination while this thread stops at the terminal would lose it).
+      runtime::SignalsHeld held;
       ChafaCanvasConfig* config = chafa_canvas_config_new();
       chafa_canvas_config_set_geometry(config, place.columns, place.rows);
-      chafa_canvas_config_set_cell_geometry(config, place.cell_width, place.cell_height);
+      chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
       chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-      if (drawing_ == Drawing::Symbols) {
-        chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-        chafa_canvas_config_set_canvas_mode(config, colours_);
-        chafa_canvas_config_set_symbol_map(config, symbols_);
-      } else {
-        chafa_canvas_config_set_pixel_mode(config, drawing_ == Drawing::Kitty
-                                                       ? CHAFA_PIXEL_MODE_KITTY
-                                                       : CHAFA_PIXEL_MODE_SIXELS);
-      }
+      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+      chafa_canvas_config_set_canvas_mode(config, colours_);
+      chafa_canvas_config_set_symbol_map(config, symbols_);
       ChafaCanvas* canvas = chafa_canvas_new(config);
-      int width, height;
-      std::vector<uint8_t> rgba = Rgba(frame, place, width, height);
-      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width,
-                                   height, width * 4);
+      std::vector<uint8_t> rgba = Rgba(frame);
+      chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
+                                   frame.Width(), frame.Height(), frame.Width() * 4);
       GString* printed = chafa_canvas_print(canvas, info_);
       std::string_view picture(printed->str, printed->len);
-      if (drawing_ == Drawing::Symbols) {
-        // Row by row, each placed by cursor position: no line feed can scroll the screen.
-        for (int row = 0; !picture.empty(); ++row) {
-          size_t end = std::min(picture.find('\n'), picture.size());
-          out += MoveTo(place.top + row, place.left);
-          out += picture.substr(0, end);
-          picture.remove_prefix(std::min(end + 1, picture.size()));
-        }
-      } else {
-        out += MoveTo(place.top, place.left);
-        out += picture;
+      for (int row = 0; !picture.empty(); ++row) {
+        size_t end = std::min(picture.find('\n'), picture.size());
+        out += MoveTo(place.row + row, place.column);
+        out += picture.substr(0, end);
+        picture.remove_prefix(std::min(end + 1, picture.size()));
       }
       g_string_free(printed, TRUE);
       chafa_canvas_unref(canvas);
       chafa_canvas_config_unref(config);
     }
     out += "\x1b[0m";
-    WriteAll(out);
-  }
-
-  // The frame in RGBA: at its own size for chafa to scale, or at the placement's whole scale
-  // on the full pixels of its cells, black where the image ends before the cells do.
-  static std::vector<uint8_t> Rgba(const Framebuffer& frame, const Placement& place,
-                                   int& width, int& height) {
-    int scale = std::max(place.scale, 1);
-    width = place.scale >= 1 ? place.columns * place.cell_width : frame.Width();
-    height = place.scale >= 1 ? place.rows * place.cell_height : frame.Height();
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 0);
-    for (int y = 0; y < height && y / scale < frame.Height(); ++y) {
-      uint8_t* out = &rgba[static_cast<size_t>(y) * width * 4];
-      for (int x = 0; x < width && x / scale < frame.Width(); ++x, out += 4) {
-        Rgb colour = RgbOf(frame.At(x / scale, y / scale));
-        out[0] = colour.red;
-        out[1] = colour.green;
-        out[2] = colour.blue;
-        out[3] = 0xFF;
-      }
-    }
-    // Beyond the image: opaque black.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0xFF;
-    return rgba;
+    WriteToTerminal(out);
   }
 
   Drawing drawing_;
   ChafaCanvasMode colours_;
   ChafaTermInfo* info_;
+  Told told_;
   ChafaSymbolMap* symbols_ = nullptr;
   std::optional<Framebuffer> shown_;
   KeyDecoder decoder_;
@@ -323,18 +342,16 @@ std::unique_ptr<Device> Unusable(std::string_view why) {
 std::unique_ptr<Device> OpenTerminalDevice(const TerminalSettings& settings) {
   if (!isatty(STDIN_FILENO)) return Unusable("standard input is not a terminal");
   if (!isatty(STDOUT_FILENO)) return Unusable("standard output is not a terminal");
-  // A terminal without cursor addressing would show the chart as a stream of sequences.
-  const char* type = std::getenv("TERM");
-  std::string_view term = type != nullptr ? type : "";
-  if (term.empty() || term == "dumb") {
-    return Unusable("it cannot address the screen (TERM=" + runtime::Printable(term) + ")");
-  }
-  if (tcgetattr(STDIN_FILENO, &saved_modes) != 0) {
-    return Unusable(std::string("its modes cannot be read: ") + std::strerror(errno));
-  }
-  if (resize_pipe[0] < 0 && pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    return Unusable(std::string("no pipe for its resizes: ") + std::strerror(errno));
-  }
+  // Before any byte goes to it: a terminal that cannot address the screen would show the
+  // chart, and the questions, as a stream of sequences.
+  if (std::string why = TerminalTypeUnusable(); !why.empty()) return Unusable(why);
+  if (std::string why = BeginTerminalSession(); !why.empty()) return Unusable(why);
+  Told told{};
+  std::string typed;
+  told.answers = AskTerminal(typed);
+  winsize size = CellSize();
+  told.columns = size.ws_col;
+  told.rows = size.ws_row;
 
   ChafaTermInfo* info;
   Drawing drawing;
@@ -342,27 +359,10 @@ std::unique_ptr<Device> OpenTerminalDevice(const TerminalSettings& settings) {
   {
     runtime::FloatTrapsOff traps_off;
     info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    drawing = ChooseDrawing(settings.drawing, info);
-    SupplyImageSequences(info, drawing);
+    drawing = ChooseDrawing(settings.drawing, told.answers, info);
     colours = ChooseColours(info);
   }
-  kitty_images = drawing == Drawing::Kitty;
-
-  struct sigaction action {};
-  action.sa_handler = OnResize;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGWINCH, &action, nullptr);
-
-  // The hook goes in before the terminal changes, so that no stop can miss it.
-  runtime::AddStopHook(RestoreTerminal);
-  termios raw = saved_modes;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-  WriteAll("\x1b[?1049h\x1b[?25l\x1b[2J");
-  return std::make_unique<TerminalDevice>(drawing, colours, info);
+  return std::make_unique<TerminalDevice>(drawing, colours, info, told, typed);
 }
 
 }  // namespace

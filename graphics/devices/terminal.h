@@ -1,4 +1,5 @@
-// Terminal device: chafa draws the screen into the terminal, keys come in raw mode.
+// Terminal device: the chart as a sixel or kitty image at a whole scale, or in chafa's
+// symbols; keys from the raw terminal.
 #pragma once
 
 #include "graphics/core/device.h"
@@ -18,10 +19,13 @@ inline constexpr const char* TerminalModuleEntry = "OpenTerminalModule";
 using TerminalModuleOpener = Device* (*)(const TerminalSettings&);
 
 // The entry takes over the terminal on standard input and output: alternate screen, hidden
-// cursor, raw keys. nullptr, after a line on standard error that says why, when they are
-// not both a terminal or the terminal cannot address the screen (TERM unset or dumb).
-// Every stop gives the terminal back as it was.
-// Depends on chafa 1.12 (its terminal database guesses the drawing) and termios.
+// cursor, raw keys; it asks the terminal once what it can draw and how large its cells are.
+// nullptr, after a line on standard error that says why and before any byte is written,
+// when they are not both a terminal or the terminal cannot address the screen (TERM unset
+// or dumb, or no cursor addressing in its terminfo entry). Every stop gives the terminal
+// back as it was, and so does a terminal stop until the program continues.
+// Depends on chafa 1.12 (symbols, and its terminal database where the terminal answers
+// nothing), libtinfo, libpng (through the program) and termios.
 // Cannot: pass images through tmux (symbols there); tell Esc followed within 15 ms by '['
 // or 'O' from a cursor or function key; send images larger than the frame times the whole
 // scale that fits, so that a chart stays small over SSH.

@@ -58,6 +58,8 @@ void KeyDecoder::Feed(uint8_t byte, std::vector<uint8_t>& codes) {
     case State::Escape: return FeedEscape(byte, codes);
     case State::Csi:
     case State::Ss3: return FeedSequence(byte, codes);
+    case State::String:
+    case State::StringEscape: return FeedString(byte, codes);
   }
 }
 
@@ -74,6 +76,11 @@ void KeyDecoder::FeedEscape(uint8_t byte, std::vector<uint8_t>& codes) {
     state_ = byte == '[' ? State::Csi : State::Ss3;
     parameter_length_ = 0;
     overlong_ = false;
+    return;
+  }
+  if (byte == '_') {
+    state_ = State::String;
+    parameter_length_ = 0;
     return;
   }
   // Esc and then a key the terminal did not join to it (Alt+key, or Esc typed twice).
@@ -117,12 +124,29 @@ void KeyDecoder::FeedSequence(uint8_t byte, std::vector<uint8_t>& codes) {
   FeedGround(byte, codes);
 }
 
+// Everything up to the string terminator is dropped; an Esc that begins anything else ends
+// the string unfinished.
+void KeyDecoder::FeedString(uint8_t byte, std::vector<uint8_t>& codes) {
+  if (state_ == State::StringEscape) {
+    state_ = State::Escape;
+    if (byte == '\\') {
+      state_ = State::Ground;
+    } else {
+      FeedEscape(byte, codes);
+    }
+    return;
+  }
+  parameter_length_ = 1;  // the string is no longer empty
+  if (byte == Escape) state_ = State::StringEscape;
+}
+
 void KeyDecoder::Flush(std::vector<uint8_t>& codes) {
-  // Esc alone, or Alt with '[' or 'O': nothing followed that would make it a sequence.
+  // Esc alone, or Alt with '[', 'O' or '_': nothing followed that would make it a sequence.
   if (state_ == State::Escape) codes.push_back(Escape);
-  if ((state_ == State::Csi || state_ == State::Ss3) && parameter_length_ == 0) {
+  if ((state_ == State::Csi || state_ == State::Ss3 || state_ == State::String) &&
+      parameter_length_ == 0) {
     codes.push_back(Escape);
-    codes.push_back(state_ == State::Csi ? '[' : 'O');
+    codes.push_back(state_ == State::Csi ? '[' : state_ == State::Ss3 ? 'O' : '_');
   }
   state_ = State::Ground;
 }

@@ -1,4 +1,4 @@
-// Where a frame goes on a terminal screen as a pixel image, and how large it is drawn.
+// Where a frame goes on a terminal screen, as a pixel image or in symbols, and how large.
 // Pure arithmetic on the terminal's size; cannot learn whether the terminal's cells are what
 // it tells: a window size that includes a border gives cells slightly too large.
 #include "graphics/devices/terminal_placement.h"
@@ -72,6 +72,38 @@ TerminalPlacement PlaceImage(TerminalGeometry terminal, PixelSize limit, PixelSi
                                 window.height);
   place.column = (terminal.columns - place.columns) / 2;
   place.row = (usable_rows - band_rows) / 2;
+  return place;
+}
+
+TerminalPlacement PlaceSymbols(TerminalGeometry terminal, PixelSize frame) {
+  if (terminal.columns < 1 || terminal.rows < 1) return {};
+  Span window = WindowPixels(terminal);
+  int64_t width = window.width, height = window.width * frame.height / frame.width;
+  if (height > window.height) {
+    height = window.height;
+    width = window.height * frame.width / frame.height;
+  }
+  // At most one cell a frame pixel: more cells show nothing more, and cost chafa time and
+  // memory by the cell.
+  int64_t most_width = int64_t{frame.width} * window.width / terminal.columns;
+  int64_t most_height = int64_t{frame.height} * window.height / terminal.rows;
+  if (width > most_width) {
+    height = height * most_width / width;
+    width = most_width;
+  }
+  if (height > most_height) {
+    width = width * most_height / height;
+    height = most_height;
+  }
+  TerminalPlacement place{};
+  // Rounded to the nearest cell: symbols show detail finer than a cell anyway.
+  place.columns = static_cast<int>(
+      std::clamp<int64_t>((2 * width * terminal.columns + window.width) / (2 * window.width), 1,
+                          terminal.columns));
+  place.rows = static_cast<int>(std::clamp<int64_t>(
+      (2 * height * terminal.rows + window.height) / (2 * window.height), 1, terminal.rows));
+  place.column = (terminal.columns - place.columns) / 2;
+  place.row = (terminal.rows - place.rows) / 2;
   return place;
 }
 

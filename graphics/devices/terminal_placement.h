@@ -1,4 +1,4 @@
-// Where a frame goes on a terminal screen as a pixel image, and how large it is drawn.
+// Where a frame goes on a terminal screen, as a pixel image or in symbols, and how large.
 #pragma once
 
 namespace graphics {
@@ -26,5 +26,11 @@ struct TerminalPlacement {
 // of six rows as sixel terminals draw them, so that showing it never scrolls the screen.
 // All zero when there is no room for a picture.
 TerminalPlacement PlaceImage(TerminalGeometry terminal, PixelSize limit, PixelSize frame);
+
+// The cells that show the frame in symbols: its shape on the cells' pixels, rounded to the
+// nearest cell, as large as the whole screen allows (each row is placed by the cursor, so
+// the last row scrolls nothing) up to one cell a frame pixel; centred. Only columns, rows,
+// column and row are set.
+TerminalPlacement PlaceSymbols(TerminalGeometry terminal, PixelSize frame);
 
 }  // namespace graphics

@@ -1,5 +1,5 @@
-// What a terminal tells of itself when asked: sixel support, its cell and window sizes in
-// pixels, its largest sixel image.
+// What a terminal tells of itself when asked: sixel and kitty image support, its cell and
+// window sizes in pixels, its largest sixel image.
 #include "graphics/devices/terminal_probe.h"
 
 #include <algorithm>
@@ -87,6 +87,18 @@ bool TakeAnswer(const Sequence& sequence, TerminalAnswers& answers) {
   return false;
 }
 
+// The kitty query's answer at the start of `bytes` ("ESC _ G i=31;" then OK or an error,
+// then ST): its length, 0 while not complete.
+constexpr std::string_view KittyAnswerStart = "\x1b_Gi=31;";
+
+size_t TakeKittyAnswer(std::string_view bytes, TerminalAnswers& answers) {
+  size_t end = bytes.find("\x1b\\");
+  if (end == std::string_view::npos) return 0;
+  std::string_view message = bytes.substr(KittyAnswerStart.size(), end - KittyAnswerStart.size());
+  answers.kitty = message == "OK";
+  return end + 2;
+}
+
 long MillisecondsSince(const timespec& start) {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -98,6 +110,12 @@ long MillisecondsSince(const timespec& start) {
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   std::string left;
   while (!bytes.empty()) {
+    if (bytes.substr(0, KittyAnswerStart.size()) == KittyAnswerStart) {
+      size_t length = TakeKittyAnswer(bytes, answers);
+      if (length == 0) break;  // the rest may still come
+      bytes.remove_prefix(length);
+      continue;
+    }
     if (bytes.size() >= 2 && bytes[0] == '\x1b' && bytes[1] == '[') {
       Sequence sequence = ReadSequence(bytes);
       if (sequence.length == 0) break;  // the rest may still come

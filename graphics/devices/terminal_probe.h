@@ -1,5 +1,5 @@
-// What a terminal tells of itself when asked: sixel support, its cell and window sizes in
-// pixels, its largest sixel image.
+// What a terminal tells of itself when asked: sixel and kitty image support, its cell and
+// window sizes in pixels, its largest sixel image.
 #pragma once
 
 #include <string>
@@ -11,14 +11,17 @@ namespace graphics {
 struct TerminalAnswers {
   bool answered = false;  // the device attributes came back
   bool sixel = false;
+  bool kitty = false;  // the kitty graphics query came back OK
   int cell_width = 0, cell_height = 0;
   int window_width = 0, window_height = 0;  // the text area, without borders
   int graphics_width = 0, graphics_height = 0;
 };
 
 // The questions, device attributes last: every terminal answers that one, so its answer
-// tells that no other is still on the way.
-inline constexpr std::string_view TerminalQuestions = "\x1b[16t\x1b[14t\x1b[?2;1S\x1b[c";
+// tells that no other is still on the way. The kitty query asks about a one-pixel image
+// without keeping it; terminals without kitty graphics ignore it.
+inline constexpr std::string_view TerminalQuestions =
+    "\x1b[16t\x1b[14t\x1b[?2;1S\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
 
 // Takes the answers out of what the terminal sent; what is left (keys typed meanwhile, a
 // sequence not complete yet) is returned as it came.

@@ -27,6 +27,7 @@ constexpr std::string_view GiveBackSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // What the handlers and the stop hook read; plain data, published before they can run.
 termios saved_modes;
 int redraw_pipe[2] = {-1, -1};
+volatile sig_atomic_t taken = 0;  // the modes and screen are the session's
 volatile sig_atomic_t image_open = 0;
 volatile sig_atomic_t kitty_images = 0;
 
@@ -41,18 +42,31 @@ void TakeTerminal() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   SetModes(raw);
+  taken = 1;
   runtime::WriteAll(STDOUT_FILENO, TakeSequence);
 }
 
-// The stop hook: the modes first, at once, then the sequences, each with a bounded wait,
-// so that a terminal that takes no output cannot hold the stop.
+// Appends `part` to the text in `buffer` that is `length` long.
+void Append(char* buffer, size_t& length, std::string_view part) {
+  std::memcpy(buffer + length, part.data(), part.size());
+  length += part.size();
+}
+
+// The stop hook: the modes first, at once, then the sequences in one write with one bounded
+// wait, so that a terminal that takes no output cannot hold the stop. A terminal already
+// given back is left alone: a program stopped in the background may not touch it.
 void GiveBackTerminal() {
+  if (!taken) return;
+  taken = 0;
   SetModes(saved_modes);
+  char sequences[EndImage.size() + DeleteKittyImages.size() + GiveBackSequence.size()];
+  size_t length = 0;
+  if (image_open) Append(sequences, length, EndImage);
+  if (kitty_images) Append(sequences, length, DeleteKittyImages);
+  Append(sequences, length, GiveBackSequence);
   int flags = fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  if (image_open) runtime::WriteAll(STDOUT_FILENO, EndImage, GiveBackPatienceMs);
-  if (kitty_images) runtime::WriteAll(STDOUT_FILENO, DeleteKittyImages, GiveBackPatienceMs);
-  runtime::WriteAll(STDOUT_FILENO, GiveBackSequence, GiveBackPatienceMs);
+  runtime::WriteAll(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
   if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
 
@@ -76,7 +90,9 @@ void Handle(int signal_number, void (*handler)(int)) {
 
 // Ctrl+Z comes as a key in raw mode, so this is the shell's or another program's stop: the
 // terminal goes back, the program stops; once continued it takes the terminal again and
-// draws the screen anew. The held signals wait meanwhile.
+// draws the screen anew. The held signals wait meanwhile, but for the retaking: continued
+// in the background, the program stops at the modes (SIGTTOU) until it is in the
+// foreground, and a signal that ends the run (the shell's kill %1) must end it there.
 void OnTerminalStop(int) {
   int saved_errno = errno;
   GiveBackTerminal();
@@ -88,7 +104,12 @@ void OnTerminalStop(int) {
   raise(SIGTSTP);  // returns when the program continues
   sigprocmask(SIG_BLOCK, &own, nullptr);
   Handle(SIGTSTP, OnTerminalStop);
+  sigset_t ending = runtime::HeldSignals();
+  sigdelset(&ending, SIGTSTP);
+  sigdelset(&ending, SIGWINCH);
+  sigprocmask(SIG_UNBLOCK, &ending, nullptr);
   TakeTerminal();
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
   NoticeRedraw();
   errno = saved_errno;
 }

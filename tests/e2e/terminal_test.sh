@@ -10,46 +10,12 @@ faketime_library=$2
 source "$(dirname "$0")/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY DISPLAY
 
-socket="varhist-e2e-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-stop_tmux() { tmux_ kill-server 2>/dev/null || true; }
-trap 'stop_tmux; e2e_cleanup' EXIT
-# No core file from SIGQUIT, wherever the system puts them.
-tmux_ new-session -d -x 100 -y 30 "ulimit -c 0; env PS1='$ ' bash --norc --noprofile"
+source "$(dirname "$0")/terminal_pane.sh"
 
-screen() { tmux_ capture-pane -p "$@"; }
-shows() { screen | grep -q -- "$1"; }
-pane() { tmux_ display-message -p "#{$1}"; }
-
-# On the alternate screen with the cursor hidden, many cells in colour (true colour, 256 or 16).
-chart_shown() {
-  [[ $(pane alternate_on) == 1 && $(pane cursor_flag) == 0 ]] &&
-    (($(screen -e | grep -c $'\e\\[[0-9;]*\\(38;\\|48;\\|4[0-7]m\\)') >= 20))
-}
-screen_changed() { [[ $(screen -e) != "$(cat "$e2e_work/before")" ]]; }
 # The chart's top left corner begins at the column the chart's width leaves on each side.
 chart_starts_at() {
   local corner
   corner=$(screen | grep -m 1 -o "^ *[^ ]") && ((${#corner} == $1 + 1))
-}
-
-run() {
-  tmux_ send-keys "clear; $1 ${emulator[*]} \"$varhist\"; echo EXIT=\$?" Enter
-  watch_program "shows ^EXIT=[0-9]" "screen"
-  wait_for 30 chart_shown
-}
-
-# Normal screen back, cursor shown, and the terminal modes the shell had.
-check_restored() {
-  wait_for 30 shows "EXIT=$1"
-  unwatch_program
-  [[ $(pane alternate_on) == 0 ]] || fail "still on the alternate screen after exit $1"
-  [[ $(pane cursor_flag) == 1 ]] || fail "cursor still hidden after exit $1"
-  local modes="-e -icanon -e -echo -e -isig -e -icrnl -e -ixon"
-  tmux_ send-keys "clear; stty -a | tr -s ' ;' '\n\n' | grep -x $modes; echo STTY=done" Enter
-  wait_for 30 shows "STTY=done"
-  ! shows "^-" ||
-    fail "terminal modes not restored after exit $1: $(screen | grep '^-' | tr '\n' ' ')"
 }
 
 # The chart at 100 x 30 (80 columns wide, 10 free on each side), resized to 60 x 20
@@ -80,7 +46,7 @@ check_restored 255
 # SIGTERM, SIGHUP and SIGQUIT: the terminal given back, then the process dies of the signal.
 for signal in TERM HUP QUIT; do
   run ""
-  kill -"$signal" "$(pgrep -P "$(pane pane_pid)")"
+  kill -"$signal" "$(program_pid)"
   check_restored $((128 + $(kill -l "$signal")))
 done
 
