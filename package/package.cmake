@@ -12,6 +12,14 @@ reachtree prints the reachability tree of a small built-in Petri net.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# A cross build's package is for its target's Debian architecture.
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+                  OUTPUT_VARIABLE target_type OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND dpkg-architecture -qDEB_HOST_ARCH -t ${target_type}
+                  OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window module is looked at by dpkg-shlibdeps too, so SDL is among the dependencies.
 set(CPACK_STRIP_FILES ON)

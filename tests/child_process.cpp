@@ -55,6 +55,9 @@ ChildResult RunInChild(const std::function<void()>& body, int stdout_fd) {
   waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  // Under qemu, a program that dies of a signal gets a last line from qemu itself.
+  size_t emulator_line = result.errors.rfind("qemu: uncaught target signal ");
+  if (result.signal != 0 && emulator_line != std::string::npos) result.errors.erase(emulator_line);
   return result;
 }
 

@@ -146,6 +146,11 @@ writing() {
   local call _
   read -r call _ <"/proc/$1/syscall" && [[ $call == "$write_call" ]]
 }
+# That number is the one of this machine's own programs: an emulator's write is its own,
+# and a 32-bit program on a 64-bit kernel has a table of its own (ELF class, the 5th byte).
+same_calls=false
+[[ ${#emulator[@]} -eq 0 ]] && cmp -s <(head -c 5 "$varhist") <(head -c 5 "$(command -v yes)") &&
+  same_calls=true
 
 # Output suspended (as by XOFF) while a chart is written, in symbols and in the middle of a
 # kitty image: SIGTERM still ends varhist within 3 s, though its terminal takes nothing.
@@ -156,13 +161,12 @@ for drawing in symbols kitty; do
   watch_program "shows ^EXIT=[0-9]" "screen"
   wait_for 30 alternate_screen
   pid=$(program_pid)
-  "$output_flow" stop "$(pane pane_tty)"
+  "${emulator[@]}" "$output_flow" stop "$(pane pane_tty)"
   tmux_ send-keys a
-  # Under an emulator the waiting write is the emulator's, not seen the same way.
-  [[ ${#emulator[@]} -gt 0 ]] || wait_for 30 writing "$pid"
+  ! $same_calls || wait_for 30 writing "$pid"
   kill -TERM "$pid"
   wait_for 3 ended "$pid"
-  "$output_flow" start "$(pane pane_tty)"
+  "${emulator[@]}" "$output_flow" start "$(pane pane_tty)"
   wait_for 30 shows "EXIT=143"
   unwatch_program
   tmux_ send-keys "printf '\\e[?1049l\\e[?25h'; clear" Enter

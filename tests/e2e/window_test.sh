@@ -123,7 +123,7 @@ await_exit "$varhist_pid" 30
 
 # Closing the window ends the run at once: exit code 255, no message.
 start_varhist
-"$close_window" "$window"
+"${emulator[@]}" "$close_window" "$window"
 expect_end 255 "" "after closing"
 
 # Taken away by another client: its connection killed, or its window destroyed.
