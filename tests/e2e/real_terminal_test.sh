@@ -13,10 +13,12 @@
 set -euo pipefail
 varhist=$(realpath "$1")
 faketime_library=$2
-chart_in_screenshot=$(realpath "$3")
+comparer=$(realpath "$3")
 terminal=$4
 keep=$(realpath -m "$5")
 source "$(dirname "$0")/common.sh"
+# The comparison is built with the program, so a cross build runs it through the emulator.
+chart_in_screenshot=("${emulator[@]}" "$comparer")
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR TMUX
 [[ -n $faketime_library ]] || fail "libfaketime is missing (package faketime)"
 
@@ -103,7 +105,7 @@ fail() {
   local other
   for other in 1 2 3 4; do
     [[ -n ${awaited:-} && $other != "$awaited" && -e $keep/screenshot-$awaited.png ]] &&
-      "$chart_in_screenshot" "$keep/screenshot-$awaited.png" "$keep/charts/chart-$other.png" \
+      "${chart_in_screenshot[@]}" "$keep/screenshot-$awaited.png" "$keep/charts/chart-$other.png" \
         "$scale" >/dev/null 2>&1 &&
       echo "The screenshot shows chart $other instead of chart $awaited." >&2
   done
@@ -130,7 +132,7 @@ xdotool windowfocus --sync "$window"
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
   import -window "$window" "$keep/screenshot-$1.png" 2>/dev/null &&
-    "$chart_in_screenshot" "$keep/screenshot-$1.png" "$keep/charts/chart-$1.png" "$scale" \
+    "${chart_in_screenshot[@]}" "$keep/screenshot-$1.png" "$keep/charts/chart-$1.png" "$scale" \
       >"$keep/report" 2>&1
 }
 

@@ -154,7 +154,8 @@ same_calls=false
 
 # Output suspended (as by XOFF) while a chart is written, in symbols and in the middle of a
 # kitty image: SIGTERM still ends varhist within 3 s, though its terminal takes nothing.
-# The give-back is lost on such a terminal, so the pane is given its screen back by hand.
+# The give-back is lost on such a terminal, so the pane is given its screen back by hand, on a
+# command line emptied first of a key the program may not have taken.
 for drawing in symbols kitty; do
   tmux_ send-keys "clear; VARHIST_TERMINAL=$drawing ${emulator[*]} \"$varhist\"; echo EXIT=\$?" \
     Enter
@@ -169,7 +170,7 @@ for drawing in symbols kitty; do
   "${emulator[@]}" "$output_flow" start "$(pane pane_tty)"
   wait_for 30 shows "EXIT=143"
   unwatch_program
-  tmux_ send-keys "printf '\\e[?1049l\\e[?25h'; clear" Enter
+  tmux_ send-keys C-u "printf '\\e[?1049l\\e[?25h'; clear" Enter
   wait_for 30 normal_screen
 done
 echo "terminal shell: all passed"
