@@ -8,6 +8,7 @@ target_link_libraries(png_reader PUBLIC PkgConfig::TEST_PNG)
 
 add_executable(graphics_tests
   device_choice_test.cpp
+  framebuffer_test.cpp
   graph_test.cpp
   image_device_test.cpp
 )

@@ -24,6 +24,16 @@ void Framebuffer::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
+  // Upright lines, most of a chart's edges, are the same pixels without the stepping.
+  if (x1 == x2) {
+    if (x1 < 0 || x1 >= width_) return;
+    int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
+    // Locals, since a store through a byte pointer could otherwise change the members.
+    const size_t stride = static_cast<size_t>(width_);
+    uint8_t* pixel = pixels_.data() + static_cast<size_t>(top) * stride + x1;
+    for (int y = top; y <= bottom; ++y, pixel += stride) *pixel = colour;
+    return;
+  }
   // Bresenham: every step moves one pixel along the longer axis.
   int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
