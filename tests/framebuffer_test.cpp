@@ -40,6 +40,8 @@ TEST(FramebufferTest, LinesCoverTheirPixelsClippedToTheScreen) {
       {"level", 1, 2, 4, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},
       {"level, past both sides", -2, 5, 9, 5,
        {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}}},
+      {"level, above the screen", 0, -1, 7, -1, {}},
+      {"level, below the screen", 0, 6, 7, 6, {}},
       {"diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
       {"steep", 7, 0, 6, 2, {{7, 0}, {6, 1}, {6, 2}}},
   };

@@ -24,7 +24,15 @@ void Framebuffer::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // Upright lines, most of a chart's edges, are the same pixels without the stepping.
+  // Upright and level lines, most of a chart's edges, are the same pixels without the
+  // stepping.
+  if (y1 == y2) {
+    if (y1 < 0 || y1 >= height_) return;
+    int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), width_ - 1);
+    uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * width_;
+    if (left <= right) std::fill(row + left, row + right + 1, colour);
+    return;
+  }
   if (x1 == x2) {
     if (x1 < 0 || x1 >= width_) return;
     int top = std::max(std::min(y1, y2), 0), bottom = std::min(std::max(y1, y2), height_ - 1);
