@@ -1,6 +1,7 @@
 // Runs a piece of code in a forked child and collects what it wrote and how it ended.
 #include "tests/child_process.h"
 
+#include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -64,6 +65,14 @@ ChildResult RunInChild(const std::function<void()>& body, int stdout_fd) {
 void NoCoreFiles() {
   rlimit none{0, 0};
   setrlimit(RLIMIT_CORE, &none);
+}
+
+char ProcessState(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t end = line.rfind(')');  // the name in brackets may hold anything
+  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
 }
 
 }  // namespace testing_support

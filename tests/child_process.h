@@ -21,4 +21,7 @@ ChildResult RunInChild(const std::function<void()>& body, int stdout_fd = -1);
 // core file is left wherever the system puts them.
 void NoCoreFiles();
 
+// The process's state letter as /proc shows it ('S' asleep, 'T' stopped, 'Z' ended), or '?'.
+char ProcessState(int pid);
+
 }  // namespace testing_support

@@ -14,8 +14,8 @@ add_executable(terminal_parts_test terminal_probe_test.cpp terminal_session_test
   ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_probe.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_session.cpp
   ${PROJECT_SOURCE_DIR}/graphics/devices/terminal_type.cpp)
-target_link_libraries(terminal_parts_test PRIVATE runtime util PkgConfig::TEST_TINFO
-                      GTest::gtest_main)
+target_link_libraries(terminal_parts_test PRIVATE runtime util child_process
+                      PkgConfig::TEST_TINFO GTest::gtest_main)
 gtest_discover_tests(terminal_parts_test)
 
 # The terminal device's images, read back from a pseudo-terminal that answers as a kitty or

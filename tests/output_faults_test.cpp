@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "runtime/exit_codes.h"
+#include "tests/child_process.h"
 #include "tests/exec_program.h"
 #include "tests/expected_report.h"
 
@@ -207,13 +208,6 @@ std::string SyscallAndFirstArgument(pid_t pid) {
   return number + " " + first;
 }
 
-bool IsAsleep(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  return line.find(") S ") != std::string::npos;
-}
-
 // How a write(2) on standard output that waits shows in /proc/PID/syscall, seen in a child
 // of this process blocked on a full pipe: the number is the kernel's for the instruction
 // set, or the host's when an emulator runs the tests and the program.
@@ -232,7 +226,7 @@ std::string WaitingWriteOnStdout() {
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     seen = SyscallAndFirstArgument(pid);
-  } while (!(IsAsleep(pid) && seen.ends_with(" 0x1")) &&
+  } while (!(testing_support::ProcessState(pid) == 'S' && seen.ends_with(" 0x1")) &&
            std::chrono::steady_clock::now() < deadline);
   kill(pid, SIGKILL);
   Wait(pid);

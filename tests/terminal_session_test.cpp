@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "runtime/start.h"
+#include "tests/child_process.h"
 
 namespace {
 
@@ -64,15 +64,6 @@ class TerminalSessionTest : public testing::Test {
       if (waitpid(child_, nullptr, WNOHANG | WNOWAIT | WEXITED) == child_) return false;
     }
     return false;
-  }
-
-  // The child's state letter, as /proc shows it.
-  char State() {
-    std::ifstream stat("/proc/" + std::to_string(child_) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    size_t end = line.rfind(')');
-    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
   }
 
   // How the child ended, within a generous time; -1 when it did not.
@@ -137,7 +128,7 @@ TEST_F(TerminalSessionTest, AStopWhileTheTerminalTakesNoOutputStillEnds) {
   // Raw comes before the writes, and nothing else in the child sleeps.
   bool waiting = false;
   for (int waited_ms = 0; waited_ms < 20000 && !waiting; waited_ms += 10) {
-    waiting = Raw() && State() == 'S';
+    waiting = Raw() && testing_support::ProcessState(child_) == 'S';
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(waiting);
