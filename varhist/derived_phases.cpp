@@ -52,11 +52,12 @@ void DeriveErlang(VarhistState& state, Platform& platform) {
   state.PhaseParameter = ErlangRate;
   state.MaxSample = Zero;
   for (int16_t i = 1; i <= SampleCount; ++i) {
+    // A sample's draws are all taken before its logarithms: with every argument known early,
+    // the processor learns which form each logarithm takes without waiting for the one before.
+    Extended draws[ErlangOrder];  // at full precision, not rounded to a float
+    for (Extended& r : draws) r = platform.generator.Draw();
     state.ErlangSum = Zero;
-    for (int16_t j = 1; j <= ErlangOrder; ++j) {
-      Extended r = platform.generator.Draw();  // at full precision, not rounded to a float
-      state.ErlangSum = runtime::Ln(r) + Extended(state.ErlangSum);
-    }
+    for (Extended r : draws) state.ErlangSum = runtime::Ln(r) + Extended(state.ErlangSum);
     Extended scale = -(ErlangNumerator / Extended(state.PhaseParameter));
     state.DerivedSamples[i] = static_cast<float>(scale * Extended(state.ErlangSum));
     UpdateMaxSample(state, state.DerivedSamples[i]);
