@@ -59,6 +59,7 @@ tmux_ send-keys "fg" Enter
 wait_for 30 redrawn
 keys_to_the_end
 wait_for 30 ended "$pid"
+unwatch_program  # it has ended; what is awaited now is the shell's answer
 tmux_ send-keys "clear; echo EXIT=\$?" Enter
 check_restored 0
 
