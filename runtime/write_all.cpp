@@ -3,23 +3,14 @@
 
 #include <cerrno>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
+#include "runtime/stopwatch.h"
+
 namespace runtime {
-namespace {
-
-long MillisecondsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
-}  // namespace
 
 void WriteAll(int fd, std::string_view text, int patience_ms) {
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  Stopwatch waited;
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -31,7 +22,7 @@ void WriteAll(int fd, std::string_view text, int patience_ms) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       int wait = WaitAsLongAsItTakes;
       if (patience_ms != WaitAsLongAsItTakes) {
-        long left = patience_ms - MillisecondsSince(start);
+        long left = patience_ms - waited.ElapsedMs();
         if (left <= 0) return;
         wait = static_cast<int>(left);
       }

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/stopwatch.h"
 #include "runtime/write_all.h"
 
 namespace graphics {
@@ -99,12 +99,6 @@ size_t TakeKittyAnswer(std::string_view bytes, TerminalAnswers& answers) {
   return end + 2;
 }
 
-long MillisecondsSince(const timespec& start) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
-}
-
 }  // namespace
 
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
@@ -135,11 +129,10 @@ std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
 TerminalAnswers AskTerminal(std::string& typed) {
   TerminalAnswers answers;
   runtime::WriteAll(STDOUT_FILENO, TerminalQuestions);
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  runtime::Stopwatch waited;
   std::string received;
   while (!answers.answered) {
-    long left = AnswerWaitMs - MillisecondsSince(start);
+    long left = AnswerWaitMs - waited.ElapsedMs();
     if (left <= 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     int ready = poll(&input, 1, static_cast<int>(left));
