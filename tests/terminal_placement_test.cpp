@@ -8,6 +8,7 @@
 
 namespace {
 
+using graphics::CellPixels;
 using graphics::PixelSize;
 using graphics::PlaceImage;
 using graphics::PlaceSymbols;
@@ -108,6 +109,27 @@ TEST(TerminalPlacementTest, SymbolsCellsAndPlaceForEachTerminal) {
     EXPECT_EQ((std::array<int, 4>{place.columns, place.rows, place.column, place.row}),
               c.expected)
         << c.name;
+  }
+}
+
+struct CellCase {
+  const char* name;
+  TerminalGeometry terminal;
+  std::array<int, 2> expected;  // width, height
+};
+
+const CellCase CellCases[] = {
+    {"told: 8 x 17", {160, 50, 1280, 850}, {8, 17}},
+    {"told, not whole pixels: rounded down", {237, 61, 1920, 1080}, {8, 17}},
+    {"fewer pixels than cells: one each", {4000, 4000, 100, 100}, {1, 1}},
+    {"pixels unknown: guessed", {80, 24, 0, 0}, {8, 16}},
+    {"only the width told: guessed", {80, 24, 640, 0}, {8, 16}},
+};
+
+TEST(TerminalPlacementTest, CellPixelsToldOrGuessed) {
+  for (const CellCase& c : CellCases) {
+    PixelSize cell = CellPixels(c.terminal);
+    EXPECT_EQ((std::array<int, 2>{cell.width, cell.height}), c.expected) << c.name;
   }
 }
 

@@ -47,9 +47,9 @@ constexpr int EscapeWaitMs = 15;
 // grows without bound.
 constexpr int MostCells = 4000;
 constexpr int MostPixels = 16384;
-// Cell size in pixels for symbols when the terminal does not tell it.
-constexpr int GuessedCellWidth = 8, GuessedCellHeight = 16;
 constexpr int KittyImageId = 1;
+// Default colours, then the whole screen blank: the start of every drawing.
+constexpr std::string_view ClearScreen = "\x1b[0m\x1b[2J";
 
 enum class Drawing { Symbols, Sixel, Kitty };
 
@@ -259,7 +259,7 @@ class TerminalDevice : public Device {
     TerminalPlacement place =
         PlaceImage(terminal, ImageLimit(), {frame.Width(), frame.Height()});
     std::string start = drawing_ == Drawing::Kitty ? KittyDelete(KittyImageId) : "";
-    start += "\x1b[0m\x1b[2J";
+    start += ClearScreen;
     if (place.width == 0) {
       WriteToTerminal(start);
       return;
@@ -281,16 +281,12 @@ class TerminalDevice : public Device {
   void DrawSymbols(TerminalGeometry terminal) {
     const Framebuffer& frame = *shown_;
     TerminalPlacement place = PlaceSymbols(terminal, {frame.Width(), frame.Height()});
-    std::string out = "\x1b[0m\x1b[2J";
+    std::string out(ClearScreen);
     if (place.columns == 0) {
       WriteToTerminal(out);
       return;
     }
-    bool pixels_known = terminal.pixel_width > 0 && terminal.pixel_height > 0;
-    int cell_width = pixels_known ? std::max(terminal.pixel_width / terminal.columns, 1)
-                                  : GuessedCellWidth;
-    int cell_height = pixels_known ? std::max(terminal.pixel_height / terminal.rows, 1)
-                                   : GuessedCellHeight;
+    PixelSize cell = CellPixels(terminal);
     {
       runtime::FloatTrapsOff traps_off;
       // chafa draws in worker threads it starts here, and threads inherit the held signals;
@@ -299,7 +295,7 @@ class TerminalDevice : public Device {
       runtime::SignalsHeld held;
       ChafaCanvasConfig* config = chafa_canvas_config_new();
       chafa_canvas_config_set_geometry(config, place.columns, place.rows);
-      chafa_canvas_config_set_cell_geometry(config, cell_width, cell_height);
+      chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
       chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
       chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
       chafa_canvas_config_set_canvas_mode(config, colours_);

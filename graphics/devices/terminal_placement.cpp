@@ -9,7 +9,7 @@
 namespace graphics {
 namespace {
 
-// Cell size in pixels when the terminal does not tell its window's pixels.
+// A cell's pixels when the terminal does not tell its window's pixels.
 constexpr int GuessedCellWidth = 8, GuessedCellHeight = 16;
 constexpr int64_t BandHeight = 6;
 
@@ -54,6 +54,14 @@ TerminalPlacement Fit(Span area, PixelSize frame) {
 }
 
 }  // namespace
+
+PixelSize CellPixels(TerminalGeometry terminal) {
+  if (terminal.pixel_width > 0 && terminal.pixel_height > 0) {
+    return {std::max(terminal.pixel_width / terminal.columns, 1),
+            std::max(terminal.pixel_height / terminal.rows, 1)};
+  }
+  return {GuessedCellWidth, GuessedCellHeight};
+}
 
 TerminalPlacement PlaceImage(TerminalGeometry terminal, PixelSize limit, PixelSize frame) {
   // An image that reaches the last row scrolls the screen.

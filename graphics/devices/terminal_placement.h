@@ -20,6 +20,10 @@ struct TerminalPlacement {
   int column, row;    // its top left cell, from 0
 };
 
+// One cell's pixels: the window's shared out among the cells (at least one each), or a
+// guess of 8 x 16 when the terminal does not tell its window's pixels.
+PixelSize CellPixels(TerminalGeometry terminal);
+
 // The frame at the largest whole scale that fits the window and `limit` (the largest image
 // the terminal takes), or shrunk with its shape kept when even its own size does not fit;
 // centred. The image keeps off the last row, even with its height rounded up to whole bands
