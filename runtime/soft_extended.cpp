@@ -42,8 +42,7 @@ Unpacked Unpack(SoftExtended x) {
 }
 
 SoftExtended Pack(bool negative, uint32_t biased_exponent, uint64_t significand) {
-  auto sign_exponent = static_cast<uint16_t>((negative ? 0x8000u : 0u) | biased_exponent);
-  return SoftExtended({significand, sign_exponent});
+  return Packed({negative, biased_exponent, significand, NoFault}).value;
 }
 
 Outcome<SoftExtended> Exact(SoftExtended x) { return {x, NoFault}; }
@@ -79,8 +78,7 @@ Outcome<SoftExtended> PassNaN(const Unpacked& a, const Unpacked& b) {
 }
 
 Outcome<SoftExtended> Rounded(bool negative, int32_t exponent, Uint128 significand) {
-  Encoded e = Round(ExtendedFormat, negative, exponent, significand);
-  return {Pack(negative, e.biased_exponent, e.significand), e.faults};
+  return Packed(Round(ExtendedFormat, negative, exponent, significand));
 }
 
 // Shifts right and keeps whether a set bit fell out in the lowest bit (round to odd).
@@ -160,8 +158,7 @@ Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
   const int32_t scale =
       (biased == 0 ? 1 : static_cast<int32_t>(biased)) - format.max_exponent - fraction_bits;
   const uint64_t significand = biased == 0 ? fraction : fraction | uint64_t{1} << fraction_bits;
-  Encoded e = RoundScaled(ExtendedFormat, negative, significand, scale);
-  return {Pack(negative, e.biased_exponent, e.significand), e.faults};
+  return Packed(RoundScaled(ExtendedFormat, negative, significand, scale));
 }
 
 uint64_t ToBinary(SoftExtended x, FloatFormat format, unsigned& faults) {
@@ -212,8 +209,7 @@ SoftExtended::SoftExtended(int16_t value) : SoftExtended(static_cast<int32_t>(va
 
 SoftExtended::SoftExtended(int32_t value) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  Encoded e = RoundScaled(ExtendedFormat, value < 0, magnitude, 0);
-  bits_ = Pack(value < 0, e.biased_exponent, e.significand).bits();
+  bits_ = Packed(RoundScaled(ExtendedFormat, value < 0, magnitude, 0)).value.bits();
 }
 
 Binary128 SoftExtended::ToBinary128() const {

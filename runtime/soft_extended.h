@@ -65,6 +65,12 @@ struct Outcome {
   unsigned faults;
 };
 
+// A value rounded into the x87 layout, with the faults of its rounding.
+constexpr Outcome<SoftExtended> Packed(const Encoded& e) {
+  auto sign_exponent = static_cast<uint16_t>((e.negative ? 0x8000u : 0u) | e.biased_exponent);
+  return {SoftExtended({e.significand, sign_exponent}), e.faults};
+}
+
 enum class NanComparison { Signals, Quiet };
 
 namespace masked {
@@ -96,11 +102,9 @@ constexpr Outcome<SoftExtended> FromBinary128(Binary128 value) {
     auto significand = uint64_t{1} << 63 | static_cast<uint64_t>(fraction >> 49) | quiet;
     return {SoftExtended({significand, sign_exponent}), signalling ? InvalidFault : NoFault};
   }
-  Encoded e = biased == 0 ? RoundScaled(ExtendedFormat, negative, fraction, -16494)
-                          : RoundScaled(ExtendedFormat, negative, fraction | Uint128{1} << 112,
-                                        static_cast<int32_t>(biased) - 16383 - 112);
-  auto packed = static_cast<uint16_t>((negative ? 0x8000u : 0u) | e.biased_exponent);
-  return {SoftExtended({e.significand, packed}), e.faults};
+  return Packed(biased == 0 ? RoundScaled(ExtendedFormat, negative, fraction, -16494)
+                            : RoundScaled(ExtendedFormat, negative, fraction | Uint128{1} << 112,
+                                          static_cast<int32_t>(biased) - 16383 - 112));
 }
 
 }  // namespace masked
