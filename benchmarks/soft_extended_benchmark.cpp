@@ -3,11 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/soft_extended.h"
+#include "tests/x87_reference.h"
 
 namespace {
 
@@ -15,15 +16,16 @@ using runtime::SoftExtended;
 
 constexpr int Operands = 4096;
 
+template <typename T>
 struct Pairs {
-  std::vector<long double> a, b;
+  std::vector<T> a, b;
 };
 
-const Pairs& LongDoublePairs() {
-  static const Pairs pairs = [] {
+const Pairs<long double>& LongDoublePairs() {
+  static const Pairs<long double> pairs = [] {
     std::mt19937_64 random(12345);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    Pairs p;
+    Pairs<long double> p;
     for (int i = 0; i < Operands; ++i) {
       p.a.push_back(static_cast<long double>(unit(random)) *
                     (1 + static_cast<int>(random() % 1000)));
@@ -34,35 +36,20 @@ const Pairs& LongDoublePairs() {
   return pairs;
 }
 
-SoftExtended Soft(long double x) {
-  SoftExtended::Bits bits;
-  std::memcpy(&bits.significand, &x, 8);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
-  return SoftExtended(bits);
-}
-
 std::vector<SoftExtended> Softly(const std::vector<long double>& values) {
   std::vector<SoftExtended> soft;
-  for (long double x : values) soft.push_back(Soft(x));
+  for (long double x : values) soft.push_back(testing_support::Soft(x));
   return soft;
 }
 
+// The same operands as T.
 template <typename T>
-const std::vector<T>& A() {
+const Pairs<T>& OperandPairs() {
   if constexpr (std::is_same_v<T, long double>) {
-    return LongDoublePairs().a;
+    return LongDoublePairs();
   } else {
-    static const std::vector<SoftExtended> soft = Softly(LongDoublePairs().a);
-    return soft;
-  }
-}
-
-template <typename T>
-const std::vector<T>& B() {
-  if constexpr (std::is_same_v<T, long double>) {
-    return LongDoublePairs().b;
-  } else {
-    static const std::vector<SoftExtended> soft = Softly(LongDoublePairs().b);
+    static const Pairs<SoftExtended> soft{Softly(LongDoublePairs().a),
+                                          Softly(LongDoublePairs().b)};
     return soft;
   }
 }
@@ -73,8 +60,8 @@ SoftExtended Root(SoftExtended x) { return runtime::Sqrt(x); }
 // One operation over all operands; the results are written out so none is dropped.
 template <typename T, typename Result, typename Operation>
 void Run(benchmark::State& state, Operation operation) {
-  const std::vector<T>& a = A<T>();
-  const std::vector<T>& b = B<T>();
+  const std::vector<T>& a = OperandPairs<T>().a;
+  const std::vector<T>& b = OperandPairs<T>().b;
   std::vector<Result> out(Operands);
   for (auto _ : state) {
     for (int i = 0; i < Operands; ++i) out[i] = operation(a[i], b[i]);

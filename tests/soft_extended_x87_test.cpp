@@ -20,17 +20,11 @@ using testing_support::Combination;
 using testing_support::ExtendedOperands;
 using testing_support::OnX87;
 using testing_support::Opaque;
+using testing_support::Soft;
 using testing_support::X87Value;
 
 // Enough for every path to be taken many times, few enough for a test run of seconds.
 constexpr int RandomOperands = 1 << 19;
-
-SoftExtended Soft(long double x) {
-  SoftExtended::Bits bits;
-  std::memcpy(&bits.significand, &x, 8);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
-  return SoftExtended(bits);
-}
 
 long double Hard(SoftExtended x) {
   SoftExtended::Bits bits = x.bits();

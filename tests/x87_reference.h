@@ -50,4 +50,12 @@ inline long double X87Value(bool negative, uint16_t biased_exponent, uint64_t si
   return value;
 }
 
+// The same 80 bits as a SoftExtended.
+inline runtime::SoftExtended Soft(long double x) {
+  runtime::SoftExtended::Bits bits;
+  std::memcpy(&bits.significand, &x, 8);
+  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  return runtime::SoftExtended(bits);
+}
+
 }  // namespace testing_support
