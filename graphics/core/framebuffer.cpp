@@ -24,13 +24,10 @@ void Framebuffer::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // Upright and level lines, most of a chart's edges, are the same pixels without the
-  // stepping.
+  // Level and upright lines, most of a chart's edges, are the same pixels without the
+  // stepping: a level one is a rectangle one row high.
   if (y1 == y2) {
-    if (y1 < 0 || y1 >= height_) return;
-    int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), width_ - 1);
-    uint8_t* row = pixels_.data() + static_cast<size_t>(y1) * width_;
-    if (left <= right) std::fill(row + left, row + right + 1, colour);
+    FillRect(x1, y1, x2, y2, colour);
     return;
   }
   if (x1 == x2) {
