@@ -14,7 +14,8 @@ constexpr uint8_t HighestColour = ColourCount - 1;
 }  // namespace
 
 void GraphicsNotStarted() {
-  runtime::Stop(runtime::GraphicsErrorExitCode, "BGI Error: Graphics not initialized (use InitGraph)\r\n");
+  runtime::Stop(runtime::GraphicsErrorExitCode,
+                "BGI Error: Graphics not initialized (use InitGraph)\r\n");
 }
 
 Graph::Graph(DeviceOpener open_device)

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-
 namespace runtime {
 
 // A place in the program's code, shown as segment:offset in the runtime-error line.

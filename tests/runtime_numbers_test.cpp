@@ -1,4 +1,5 @@
-// Floating-point faults as runtime errors, extended constants, Ln, Sqrt, the generator and its seed.
+// Floating-point faults as runtime errors, extended constants, Ln, Sqrt, the generator and
+// its seed.
 #include <gtest/gtest.h>
 
 #include <cfloat>

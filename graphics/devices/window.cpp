@@ -16,8 +16,8 @@
 #include "graphics/core/palette.h"
 #include "graphics/core/pc_keys.h"
 #include "runtime/complaint.h"
-#include "runtime/float_faults.h"
 #include "runtime/exit_codes.h"
+#include "runtime/float_faults.h"
 #include "runtime/stop.h"
 
 namespace graphics {
