@@ -20,7 +20,7 @@ gtest_discover_tests(terminal_parts_test)
 
 # The terminal device's images, read back from a pseudo-terminal that answers as a kitty or
 # an xterm, against the image device's charts at the same fixed clock.
-add_executable(terminal_device_test terminal_device_test.cpp sixel_decoder.cpp)
+add_executable(terminal_device_test terminal_device_test.cpp kitty_reader.cpp sixel_decoder.cpp)
 target_include_directories(terminal_device_test PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(terminal_device_test PRIVATE png_reader child_process exec_program
                       GTest::gtest_main util)

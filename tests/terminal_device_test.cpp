@@ -14,6 +14,7 @@
 #include "graphics/core/palette.h"
 #include "tests/child_process.h"
 #include "tests/exec_program.h"
+#include "tests/kitty_reader.h"
 #include "tests/png_reader.h"
 #include "tests/sixel_decoder.h"
 #include "tests/temporary_folder.h"
@@ -143,27 +144,10 @@ class TerminalRun {
 // The PNG inside a kitty image's sequences: their payloads joined and decoded from base64.
 std::vector<uint8_t> KittyPng(const std::string& sequences) {
   std::string payload;
-  for (size_t at = 0; (at = sequences.find("\x1b_G", at)) != std::string::npos;) {
-    size_t data = sequences.find(';', at) + 1;
-    size_t end = sequences.find(StringEnd, data);
-    payload += sequences.substr(data, end - data);
-    at = end;
+  for (const testing_support::KittyChunk& chunk : testing_support::KittyChunks(sequences)) {
+    payload += chunk.payload;
   }
-  static const std::string Digits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::vector<uint8_t> bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : payload) {
-    if (c == '=') break;
-    bits = bits << 6 | static_cast<uint32_t>(Digits.find(c));
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes.push_back(static_cast<uint8_t>(bits >> count));
-    }
-  }
-  return bytes;
+  return testing_support::FromBase64(payload);
 }
 
 // The sixel image as 0xRRGGBB pixels, its registers read as the palette's colour numbers.

@@ -1,6 +1,7 @@
 # Terminal images: the sixel and kitty encodings of a frame and where on the screen it goes.
 add_executable(terminal_images_tests
   kitty_image_test.cpp
+  kitty_reader.cpp
   sixel_decoder.cpp
   sixel_test.cpp
   terminal_placement_test.cpp
