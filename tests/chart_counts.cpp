@@ -16,18 +16,19 @@
 #include "runtime/start.h"
 #include "runtime/stop.h"
 #include "runtime/write_all.h"
+#include "tests/fnv1a.h"
 #include "varhist/platform.h"
 #include "varhist/run.h"
 #include "varhist/stores.h"
 
 namespace {
 
-// FNV-1a over the colour indexes.
+// A fingerprint of the colour indexes.
 uint64_t PixelHash(const graphics::Framebuffer& frame) {
-  uint64_t hash = 14695981039346656037u;
+  testing_support::Fnv1a hash;
   const size_t count = static_cast<size_t>(frame.Width()) * frame.Height();
-  for (size_t i = 0; i < count; ++i) hash = (hash ^ frame.Pixels()[i]) * 1099511628211u;
-  return hash;
+  for (size_t i = 0; i < count; ++i) hash.Add(frame.Pixels()[i]);
+  return hash.Hash();
 }
 
 // Writes each shown chart's counts; a key waits at every test but the one right after a

@@ -6,6 +6,7 @@
 #include "runtime/clock.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
+#include "tests/fnv1a.h"
 #include "tests/varhist_rig.h"
 #include "varhist/derived_phases.h"
 #include "varhist/draw_chart.h"
@@ -73,13 +74,14 @@ TEST_P(PhasesTest, NoHyperexponentialSampleLiesBetweenTheBranches) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PhasesTest, testing::ValuesIn(Seeds));
 
-// The stored samples and the counts of one phase, folded into 64 bits (FNV-1a).
+// The stored samples and the counts of one phase, folded into 64 bits.
 uint64_t Fingerprint(const VarhistState& state, const varhist::SampleArray& samples) {
-  uint64_t hash = 14695981039346656037u;
-  auto add = [&hash](uint32_t word) { hash = (hash ^ word) * 1099511628211u; };
-  for (int16_t i = 1; i <= SampleCount; ++i) add(std::bit_cast<uint32_t>(samples[i]));
-  for (int16_t bin = 1; bin <= BinCount; ++bin) add(static_cast<uint16_t>(state.Histogram[bin]));
-  return hash;
+  testing_support::Fnv1a hash;
+  for (int16_t i = 1; i <= SampleCount; ++i) hash.Add(std::bit_cast<uint32_t>(samples[i]));
+  for (int16_t bin = 1; bin <= BinCount; ++bin) {
+    hash.Add(static_cast<uint16_t>(state.Histogram[bin]));
+  }
+  return hash.Hash();
 }
 
 struct RecordedRun {
