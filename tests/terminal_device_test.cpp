@@ -25,7 +25,6 @@ using testing_support::PngPicture;
 using testing_support::TemporaryFolder;
 
 constexpr int ChartCount = 4;
-constexpr std::string_view Questions = "\x1b[c";
 constexpr std::string_view StringEnd = "\x1b\\";
 
 // The clock fixed by libfaketime, so that both devices draw the same four charts.
@@ -63,7 +62,7 @@ std::vector<PngPicture> ImageDeviceCharts() {
 
 struct Terminal {
   winsize size;
-  std::string answers;  // sent once the device attributes are asked for
+  std::string answers;  // waiting on the input before varhist starts
 };
 
 // The images varhist sends, one a chart: each a sixel sequence, or the kitty sequences that
@@ -74,6 +73,9 @@ class TerminalRun {
       : terminal_(terminal) {
     int slave;
     EXPECT_EQ(openpty(&master_, &slave, nullptr, nullptr, &terminal_.size), 0);
+    // Waiting on its input when varhist asks, which takes what comes in its short wait: an
+    // answer sent only once the question is seen could miss that wait under load.
+    Send(terminal_.answers);
     child_ = fork();
     if (child_ == 0) {
       setsid();
@@ -94,22 +96,20 @@ class TerminalRun {
     close(master_);
   }
 
-  // Reads until varhist ends; its exit code, or -1 when it did not end in time. An image
-  // begins with `image_start` and ends with the string terminator after `last_part`.
+  // Reads until varhist ends; its exit code, or -1 when it did not end in time (it is then
+  // killed with the run). An image begins with `image_start` and ends with the string
+  // terminator after `last_part`.
   int Finish(const std::string& image_start, const std::string& last_part) {
-    bool answered = false;
+    bool closed = false;
     size_t searched = 0;
     for (int waited_ms = 0; waited_ms < 60000; waited_ms += 10) {
       pollfd master{master_, POLLIN, 0};
       if (poll(&master, 1, 10) > 0) {
         char bytes[65536];
         ssize_t n = read(master_, bytes, sizeof bytes);
-        if (n <= 0) break;  // the terminal's last user closed it
+        closed = n <= 0;  // the terminal's last user closed it
+        if (closed) break;
         shown_.append(bytes, static_cast<size_t>(n));
-      }
-      if (!answered && shown_.find(Questions) != std::string::npos) {
-        answered = true;
-        Send(terminal_.answers);
       }
       for (;;) {
         size_t start = shown_.find(image_start, searched);
@@ -122,7 +122,7 @@ class TerminalRun {
       }
     }
     int status;
-    if (waitpid(child_, &status, 0) != child_) return -1;
+    if (!closed || waitpid(child_, &status, 0) != child_) return -1;
     child_ = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
