@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "benchmarks/chart_keys_device.h"
 #include "graphics/core/device.h"
+#include "graphics/core/key_per_frame_device.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
 #include "runtime/extended_math.h"
@@ -27,7 +27,7 @@ namespace {
 
 constexpr int LogarithmsPerRun = 5000 + 100000 + 5000;
 
-std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<ChartKeysDevice>(); }
+std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<graphics::KeyPerFrameDevice>(); }
 
 // As many draws as the phases take logarithms of.
 std::vector<long double> Draws() {
