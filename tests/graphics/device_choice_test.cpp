@@ -101,7 +101,8 @@ TEST_F(DeviceChoiceTest, AutoTriesTheWindowThenTheTerminalThenTakesNone) {
     const char* errors;  // a pattern for the whole of standard error
   } cases[] = {
       {"no display, no terminal", nullptr, nullptr, false, false, ""},
-      {"an X display", ":99", nullptr, false, false, "[^\n]*the window device cannot be loaded[^\n]*\n"},
+      {"an X display", ":99", nullptr, false, false,
+       "[^\n]*the window device cannot be loaded[^\n]*\n"},
       {"a Wayland display", nullptr, "wayland-9", false, false,
        "[^\n]*the window device cannot be loaded[^\n]*\n"},
       {"a terminal", nullptr, nullptr, true, true,

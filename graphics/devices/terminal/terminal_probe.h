@@ -23,7 +23,8 @@ std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers);
 
 // Asks the terminal on standard output, in raw mode, and waits about 100 ms at most for
 // the answers on standard input: its pixel sizes, its sixel limit, whether it shows kitty
-// images, and its device attributes, last, as every terminal answers them. Keys typed meanwhile are appended to `typed`.
+// images, and its device attributes, last, as every terminal answers them. Keys typed
+// meanwhile are appended to `typed`.
 TerminalAnswers AskTerminal(std::string& typed);
 
 }  // namespace graphics
