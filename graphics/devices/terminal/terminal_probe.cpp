@@ -90,15 +90,6 @@ bool TakeAnswer(const Sequence& sequence, TerminalAnswers& answers) {
   return false;
 }
 
-// The questions, device attributes last: every terminal answers that one, so its answer
-// tells that no other is still on the way. The kitty query asks about a one-pixel image
-// without keeping it; terminals without kitty graphics ignore it.
-std::string Questions() {
-  return "\x1b[16t\x1b[14t\x1b[?2;1S" + std::string(escapes::KittyCommand) + "i=" +
-         std::string(KittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA" +
-         std::string(escapes::StringTerminator) + "\x1b[c";
-}
-
 // How the kitty query's answer begins ("ESC _ G i=31;"); OK or an error, then ST, follow.
 const std::string& KittyAnswerStart() {
   static const std::string start =
@@ -116,6 +107,12 @@ size_t TakeKittyAnswer(std::string_view bytes, TerminalAnswers& answers) {
 }
 
 }  // namespace
+
+std::string TerminalQuestions() {
+  return "\x1b[16t\x1b[14t\x1b[?2;1S" + std::string(escapes::KittyCommand) + "i=" +
+         std::string(KittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA" +
+         std::string(escapes::StringTerminator) + "\x1b[c";
+}
 
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   std::string left;
@@ -144,7 +141,7 @@ std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
 
 TerminalAnswers AskTerminal(std::string& typed) {
   TerminalAnswers answers;
-  runtime::WriteAll(STDOUT_FILENO, Questions());
+  runtime::WriteAll(STDOUT_FILENO, TerminalQuestions());
   runtime::Stopwatch waited;
   std::string received;
   while (!answers.answered) {

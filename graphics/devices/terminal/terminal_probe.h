@@ -17,6 +17,11 @@ struct TerminalAnswers {
   int graphics_width = 0, graphics_height = 0;
 };
 
+// The questions, device attributes last: every terminal answers that one, so its answer
+// tells that no other is still on the way. The kitty query asks about a one-pixel image
+// without keeping it; terminals without kitty graphics ignore it.
+std::string TerminalQuestions();
+
 // Takes the answers out of what the terminal sent; what is left (keys typed meanwhile, a
 // sequence not complete yet) is returned as it came.
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers);
