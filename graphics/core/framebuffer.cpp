@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace graphics {
 
@@ -65,11 +66,17 @@ Framebuffer Framebuffer::Resampled(int width, int height) const {
   for (int x = 0; x < width; ++x) {
     from_x[x] = static_cast<int>((2 * int64_t{x} + 1) * width_ / (2 * int64_t{width}));
   }
+  int previous_y = -1;
   for (int y = 0; y < height; ++y) {
     int from_y = static_cast<int>((2 * int64_t{y} + 1) * height_ / (2 * int64_t{height}));
-    const uint8_t* source = &pixels_[static_cast<size_t>(from_y) * width_];
     uint8_t* row = &resampled.pixels_[static_cast<size_t>(y) * width];
+    if (from_y == previous_y) {
+      std::memcpy(row, row - width, static_cast<size_t>(width));  // enlarged: the row again
+      continue;
+    }
+    const uint8_t* source = &pixels_[static_cast<size_t>(from_y) * width_];
     for (int x = 0; x < width; ++x) row[x] = source[from_x[x]];
+    previous_y = from_y;
   }
   return resampled;
 }
