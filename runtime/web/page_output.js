@@ -13,7 +13,10 @@ mergeInto(LibraryManager.library, {
     HEAP32[pnum >> 2] = num;
     return 0;
   },
-  __syscall_ioctl: function(fd, op, varargs) {
-    return -{{{ cDefine('ENOTTY') }}};
+  // The page's files are neither terminals nor character devices.
+  fd_fdstat_get: function(fd, pbuf) {
+    if (fd > 2) return {{{ cDefine('EBADF') }}};
+    HEAP8[pbuf] = 0;  // WASI's unknown file type
+    return 0;
   },
 });

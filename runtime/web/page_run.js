@@ -1,9 +1,9 @@
-// The run of a program in its page: the page's Module.pageEnded(code) is told the exit code
-// when the program stops, and the page's body carries it as data-exit-code.
-Module['quit'] = function(code, toThrow) {
+// The run of a program in its page: when the program stops, the page's body carries the exit
+// code as data-exit-code and the page's Module.pageEnded(code) is told it. (A wait for a key
+// leaves main for a while; only the real end of the run, with EXIT_RUNTIME, calls onExit.)
+Module['onExit'] = function(code) {
   document.body.dataset.exitCode = code;
   Module['pageEnded'](code);
-  throw toThrow;
 };
 // The stop leaves the program by throwing; after a wait for a key that throw ends up in a
 // promise, where it is the end of the run and no error.
