@@ -8,7 +8,7 @@
 #include "reachtree/tree_state.h"
 #include "reachtree/walk.h"
 #include "runtime/output.h"
-#include "tests/counter_net.h"
+#include "tests/reachtree/counter_net.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/soft_extended.h"
-#include "tests/x87_reference.h"
+#include "tests/runtime/x87_reference.h"
 
 namespace {
 

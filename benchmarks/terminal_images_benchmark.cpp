@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "benchmarks/chart_keys_device.h"
-#include "graphics/devices/kitty_image.h"
-#include "graphics/devices/sixel.h"
+#include "graphics/devices/terminal/kitty_image.h"
+#include "graphics/devices/terminal/sixel.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"

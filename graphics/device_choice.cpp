@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "graphics/devices/device_module.h"
-#include "graphics/devices/none.h"
+#include "graphics/device_module.h"
+#include "graphics/devices/none/none.h"
 #include "runtime/complaint.h"
 
 namespace graphics {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "graphics/core/device.h"
-#include "graphics/devices/image.h"
-#include "graphics/devices/terminal.h"
-#include "graphics/devices/window.h"
+#include "graphics/devices/image/image.h"
+#include "graphics/devices/terminal/terminal.h"
+#include "graphics/devices/window/window.h"
 
 namespace graphics {
 

@@ -2,7 +2,7 @@
 #include "graphics/graph.h"
 
 #include "graphics/core/palette.h"
-#include "graphics/devices/none.h"
+#include "graphics/devices/none/none.h"
 #include "runtime/exit_codes.h"
 #include "runtime/stop.h"
 

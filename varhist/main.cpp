@@ -17,7 +17,8 @@ int main() {
   graphics::Graph graph(varhist::PlatformDevice());
   graphics::ScreenKeyboard keyboard(graph);
   // Seeded once from the time of day; every draw of the run comes from this sequence.
-  runtime::CongruentialGenerator generator(runtime::SeedFromTime(varhist::PlatformClock().Now()));
+  runtime::CongruentialGenerator generator(
+      runtime::SeedFromTime(varhist::PlatformClock().Now()));
   varhist::Platform platform{generator, graph, keyboard};
 
   static varhist::VarhistState state{};

@@ -7,9 +7,9 @@
 #include <emscripten.h>
 
 #include "graphics/core/framebuffer.h"
+#include "graphics/core/key_queue.h"
 #include "graphics/core/palette.h"
 #include "graphics/devices/canvas/browser_keys.h"
-#include "graphics/devices/key_queue.h"
 #include "runtime/stop.h"
 
 // The page side is canvas.js; the wait is here, as it is the one call that suspends the

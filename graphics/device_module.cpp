@@ -1,0 +1,28 @@
+// Opens a device that lives in a module file of its own, loaded only when it is chosen.
+#include "graphics/device_module.h"
+
+#include <dlfcn.h>
+
+#include "runtime/complaint.h"
+#include "runtime/float_faults.h"
+
+namespace graphics {
+
+void* ModuleEntry(const std::string& path, const char* entry, std::string_view device) {
+  void* module;
+  {
+    // The libraries' start-up code is none of the program's arithmetic. Never closed: the
+    // device lives until the program ends.
+    runtime::FloatTrapsOff traps_off;
+    module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  }
+  void* found = module != nullptr ? dlsym(module, entry) : nullptr;
+  if (found == nullptr) {
+    const char* reason = dlerror();
+    runtime::Complain("the " + std::string(device) + " device cannot be loaded: " +
+                      runtime::Printable(reason != nullptr ? reason : path));
+  }
+  return found;
+}
+
+}  // namespace graphics

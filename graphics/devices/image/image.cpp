@@ -1,0 +1,141 @@
+// Headless device: every shown frame becomes a PNG file and is answered by one key.
+// Depends on libpng through the PNG encoding. Cannot show anything live; the key it offers
+// is always Enter.
+#include "graphics/devices/image/image.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/pc_keys.h"
+#include "graphics/devices/image/png_encoding.h"
+#include "runtime/complaint.h"
+#include "runtime/exit_codes.h"
+#include "runtime/stop.h"
+
+namespace graphics {
+namespace {
+
+constexpr uint8_t OfferedKey = pc_keys::Enter;
+
+[[noreturn]] void Fails(const char* what, const std::string& path, int error) {
+  runtime::Complain(std::string("cannot write ") + what + " \"" + runtime::Printable(path) +
+                    "\": " + std::strerror(error));
+  runtime::Stop(runtime::GraphicsErrorExitCode);
+}
+[[noreturn]] void FolderFails(const std::string& folder, int error) {
+  Fails("images into folder", folder, error);
+}
+
+// The temporary file being written, for the stop hook, so that no half-written image stays
+// behind. The name is written only while it is not published, and the file is created and
+// removed with the stop signals held, so a stop sees either no file or its published name.
+char pending[PATH_MAX];
+volatile sig_atomic_t pending_published = 0;
+
+void RemovePending() {
+  if (pending_published) unlink(pending);
+}
+
+void Publish(const std::string& name) {
+  std::memcpy(pending, name.c_str(), name.size() + 1);
+  std::atomic_signal_fence(std::memory_order_release);
+  pending_published = 1;
+}
+
+}  // namespace
+
+bool WritePng(const Framebuffer& frame, FILE* file) {
+  std::vector<uint8_t> png = EncodePng(frame);
+  if (png.empty()) return false;
+  return fwrite(png.data(), 1, png.size(), file) == png.size();
+}
+
+namespace {
+
+class ImageDevice : public Device {
+ public:
+  ImageDevice(ImageSettings settings, ImageWriter write)
+      : folder_(std::move(settings.folder)), stem_(std::move(settings.stem)), write_(write) {
+    file_mask_ = umask(0);
+    umask(file_mask_);
+    runtime::AddStopHook(RemovePending);
+  }
+  ~ImageDevice() override { runtime::RemoveStopHook(RemovePending); }
+
+  void Show(const Framebuffer& frame) override {
+    ++shown_;
+    std::string base = stem_ + "-" + std::to_string(shown_) + ".png";
+    std::string name = folder_ + "/" + base;
+    // Written under a temporary name and renamed, so no half-written image is ever seen.
+    std::string temporary = folder_ + "/." + base + ".XXXXXX";
+    if (temporary.size() >= sizeof pending) FolderFails(folder_, ENAMETOOLONG);
+    int fd;
+    {
+      runtime::SignalsHeld held;
+      fd = mkstemp(temporary.data());
+      if (fd >= 0) Publish(temporary);
+    }
+    if (fd < 0) FolderFails(folder_, errno);
+    fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, not mkstemp's 0600
+    errno = 0;
+    FILE* file = fdopen(fd, "wb");
+    bool ok = file != nullptr && write_(frame, file);
+    int error = errno;
+    if (file == nullptr) close(fd);
+    if (file != nullptr && fclose(file) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    {
+      runtime::SignalsHeld held;
+      if (ok && rename(temporary.c_str(), name.c_str()) != 0) {
+        ok = false;
+        error = errno;
+      }
+      if (!ok) unlink(temporary.c_str());
+      pending_published = 0;
+    }
+    if (!ok) Fails("image", name, error != 0 ? error : EIO);
+    key_waiting_ = true;
+  }
+
+  bool KeyWaiting() override { return key_waiting_; }
+
+  uint8_t ReadKey() override {
+    key_waiting_ = false;
+    return OfferedKey;
+  }
+
+  void Close() override {}
+
+ private:
+  std::string folder_;
+  std::string stem_;
+  ImageWriter write_;
+  int shown_ = 0;
+  bool key_waiting_ = false;
+  mode_t file_mask_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Device> OpenImageDevice(const ImageSettings& settings, ImageWriter write) {
+  const std::string& folder = settings.folder;
+  struct stat status {};
+  if (stat(folder.c_str(), &status) != 0) FolderFails(folder, errno);
+  if (!S_ISDIR(status.st_mode)) FolderFails(folder, ENOTDIR);
+  if (access(folder.c_str(), W_OK | X_OK) != 0) FolderFails(folder, errno);
+  return std::make_unique<ImageDevice>(settings, write);
+}
+
+}  // namespace graphics

@@ -1,0 +1,286 @@
+// Window device: an SDL window that shows the screen scaled, and its key presses.
+#include "graphics/devices/window/window.h"
+#include "graphics/core/key_queue.h"
+#include "graphics/devices/window/window_loss.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <SDL.h>
+
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
+#include "graphics/core/pc_keys.h"
+#include "runtime/complaint.h"
+#include "runtime/exit_codes.h"
+#include "runtime/float_faults.h"
+#include "runtime/stop.h"
+
+namespace graphics {
+namespace {
+
+// How long a key test may sleep on the window's events when the previous one found nothing.
+constexpr int IdleWaitMs = 50;
+// A display server under load may close a fresh connection before it answers: the display
+// is tried again for about two seconds before the window gives up.
+constexpr int OpenAttempts = 8;
+constexpr int OpenRetryMs = 250;
+// The fewest bits per pixel that show the 16 colours as they are.
+constexpr int LeastDepth = 15;
+
+// PC scan codes of the keys that give two codes, 0 and the scan code.
+uint8_t ScanCode(SDL_Keycode key) {
+  using namespace pc_keys;
+  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(F1 + (key - SDLK_F1));
+  switch (key) {
+    case SDLK_F11: return F11;
+    case SDLK_F12: return F12;
+    case SDLK_HOME: return Home;
+    case SDLK_UP: return Up;
+    case SDLK_PAGEUP: return PageUp;
+    case SDLK_LEFT: return Left;
+    case SDLK_RIGHT: return Right;
+    case SDLK_END: return End;
+    case SDLK_DOWN: return Down;
+    case SDLK_PAGEDOWN: return PageDown;
+    case SDLK_INSERT: return Insert;
+    case SDLK_DELETE: return Delete;
+    default: return 0;
+  }
+}
+
+// Keys whose text input event carries no character: control keys and Ctrl with a letter.
+// Returns -1 when the key gives no code here (its character comes as text, or it is a
+// modifier alone).
+int ControlCode(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return pc_keys::Enter;
+    case SDLK_ESCAPE: return pc_keys::Escape;
+    case SDLK_BACKSPACE: return pc_keys::Backspace;
+    case SDLK_TAB: return pc_keys::Tab;
+    default: break;
+  }
+  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    return key.sym - SDLK_a + 1;
+  }
+  return -1;
+}
+
+class WindowDevice : public Device {
+ public:
+  WindowDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture)
+      : window_(window), renderer_(renderer), texture_(texture) {}
+
+  void Show(const Framebuffer& frame) override {
+    runtime::FloatTrapsOff traps_off;
+    int width, height;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &width, &height);
+    if (width != frame.Width() || height != frame.Height()) {
+      SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   frame.Width(), frame.Height());
+    }
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < frame.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < frame.Width(); ++x) {
+          Rgb colour = RgbOf(frame.At(x, y));
+          row[x] = 0xFF000000u | colour.red << 16 | colour.green << 8 | colour.blue;
+        }
+      }
+      SDL_UnlockTexture(texture_);
+    }
+    Paint();
+  }
+
+  bool KeyWaiting() override {
+    return keys_.Waiting([this](bool may_sleep) { GatherEvents(may_sleep); });
+  }
+
+  uint8_t ReadKey() override {
+    return keys_.Read([this](bool may_sleep) { GatherEvents(may_sleep); });
+  }
+
+  void Close() override {
+    runtime::FloatTrapsOff traps_off;
+    WindowClosing();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    WindowClosed();
+    // No SDL_Quit: it puts Xlib's own error handler back before it closes the display, and
+    // an error still on its way would then end the program with Xlib's exit(1). The
+    // connection closes with the process, which ends right after.
+  }
+
+ private:
+  // Takes the window's events; sleeps on them for a while when allowed to.
+  void GatherEvents(bool may_sleep) {
+    runtime::FloatTrapsOff traps_off;
+    SDL_Event event;
+    bool got = may_sleep ? SDL_WaitEventTimeout(&event, IdleWaitMs) != 0
+                         : SDL_PollEvent(&event) != 0;
+    while (got) {
+      Handle(event);
+      got = SDL_PollEvent(&event) != 0;
+    }
+  }
+
+  // The frame scaled to the window's pixels with its shape kept, black bars around it.
+  void Paint() {
+    int frame_width, frame_height, width, height;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &frame_width, &frame_height);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Rect place{0, 0, width, height};
+    if (static_cast<long>(width) * frame_height > static_cast<long>(height) * frame_width) {
+      place.w = static_cast<int>(static_cast<long>(height) * frame_width / frame_height);
+    } else {
+      place.h = static_cast<int>(static_cast<long>(width) * frame_height / frame_width);
+    }
+    place.x = (width - place.w) / 2;
+    place.y = (height - place.h) / 2;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        if (WaylandDisplayLost(window_)) runtime::Complain("the display went away");
+        runtime::Stop(runtime::BreakExitCode);
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) runtime::Stop(runtime::BreakExitCode);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Paint();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (uint8_t scan = ScanCode(event.key.keysym.sym)) {
+          keys_.Codes().push_back(0);
+          keys_.Codes().push_back(scan);
+        } else if (int code = ControlCode(event.key.keysym); code >= 0) {
+          keys_.Codes().push_back(static_cast<uint8_t>(code));
+        }
+        break;
+      case SDL_TEXTINPUT:
+        TakeText(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // One code per character typed: its code point when below 256, else '?'.
+  void TakeText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+      auto lead = static_cast<unsigned char>(text[i]);
+      int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      unsigned point = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
+      for (int k = 1; k < length && i + k < text.size(); ++k) {
+        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      }
+      keys_.Codes().push_back(point < 256 ? static_cast<uint8_t>(point) : '?');
+      i += length;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  KeyQueue keys_;
+};
+
+// SDL's start with the display, tried again while the server does not answer; false, with
+// the reason said, when it never does.
+bool StartVideo(bool x11) {
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    if (attempt == OpenAttempts) break;
+    SDL_Delay(OpenRetryMs);
+  }
+  const char* name = std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
+  runtime::Complain("the display \"" + runtime::Printable(name != nullptr ? name : "") +
+                    "\" cannot be opened: " + runtime::Printable(SDL_GetError()));
+  return false;
+}
+
+// 640 x 480 where that fits the usable area of the screen; otherwise the largest 4:3 size
+// that does, centred in it, so that no part of the window lies off the screen.
+SDL_Rect WindowPlace(ScreenSize size) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
+      (usable.w >= size.width && usable.h >= size.height)) {
+    return {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height};
+  }
+  int step = std::max(std::min(usable.w / 4, usable.h / 3), 1);
+  SDL_Rect place{0, 0, 4 * step, 3 * step};
+  place.x = usable.x + (usable.w - place.w) / 2;
+  place.y = usable.y + (usable.h - place.h) / 2;
+  return place;
+}
+
+std::unique_ptr<Device> NotOpened(const std::string& why) {
+  runtime::Complain(why);
+  SDL_Quit();
+  return nullptr;
+}
+
+std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
+  bool x11 = std::getenv("DISPLAY") != nullptr;
+  const ScreenSize size;
+  runtime::FloatTrapsOff traps_off;
+  // The runtime owns the break and termination signals; pixels stay square and crisp; a
+  // 640 x 480 blit needs no GPU: the software renderer, drawing on X11 straight into the
+  // window's shared-memory image, starts no OpenGL (100 ms and more under Xvfb). Wayland
+  // has no such image, so there SDL backs the window with its GPU texture.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Only a real display: SDL would otherwise fall back to an invisible offscreen window.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  if (x11) WatchDisplayLoss();
+  if (!StartVideo(x11)) return nullptr;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
+      static_cast<int>(SDL_BITSPERPIXEL(mode.format)) < LeastDepth) {
+    return NotOpened(std::string("the screen's depth is not supported (") +
+                     SDL_GetPixelFormatName(mode.format) + "); at least 15 bits a pixel are needed");
+  }
+  SDL_Rect place = WindowPlace(size);
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  SDL_Texture* texture =
+      renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, size.width, size.height)
+                          : nullptr;
+  if (texture == nullptr) {
+    std::string why = "the window cannot be opened: " + runtime::Printable(SDL_GetError());
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    return NotOpened(why);
+  }
+  WatchWindowLoss(window);
+  SDL_StartTextInput();
+  return std::make_unique<WindowDevice>(window, renderer, texture);
+}
+
+}  // namespace
+}  // namespace graphics
+
+extern "C" graphics::Device* OpenWindowModule(const graphics::WindowSettings& settings) {
+  // The name and type the loader looks for.
+  static_assert(std::string_view("OpenWindowModule") == graphics::WindowModuleEntry);
+  static_assert(std::is_same_v<decltype(&OpenWindowModule), graphics::WindowModuleOpener>);
+  return graphics::OpenWindowDevice(settings).release();
+}

@@ -1,0 +1,89 @@
+// The device choice: the kind the settings name, and none, after the reason, where that
+// device cannot be had.
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <regex>
+
+#include "graphics/core/framebuffer.h"
+#include "graphics/device_choice.h"
+#include "tests/support/temporary_folder.h"
+
+namespace {
+
+struct Opened {
+  std::unique_ptr<graphics::Device> device;
+  std::string errors;
+};
+
+Opened Open(const graphics::DeviceSettings& settings) {
+  testing::internal::CaptureStderr();
+  Opened opened{graphics::OpenDevice(settings), {}};
+  opened.errors = testing::internal::GetCapturedStderr();
+  return opened;
+}
+
+class DeviceChoiceTest : public testing::Test {
+ protected:
+  DeviceChoiceTest() {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  }
+};
+
+TEST_F(DeviceChoiceTest, NoneIsADeviceWithoutAScreen) {
+  graphics::DeviceSettings settings;
+  settings.kind = graphics::DeviceKind::None;
+  Opened opened = Open(settings);
+  EXPECT_EQ(opened.errors, "");
+  ASSERT_NE(opened.device, nullptr);
+  EXPECT_TRUE(opened.device->Size().Empty());
+  EXPECT_FALSE(opened.device->KeyWaiting());
+}
+
+TEST_F(DeviceChoiceTest, ImageWritesIntoTheFolderUnderTheStem) {
+  testing_support::TemporaryFolder folder;
+  graphics::DeviceSettings settings;
+  settings.kind = graphics::DeviceKind::Image;
+  settings.image = {folder.Path(), "frame"};
+  Opened opened = Open(settings);
+  EXPECT_EQ(opened.errors, "");
+  ASSERT_FALSE(opened.device->Size().Empty());
+  opened.device->Show(graphics::Framebuffer(64, 48));
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"frame-1.png"});
+}
+
+// Each device that cannot be had says why in one line, and none takes its place; a module
+// is looked for only at the path the settings give.
+TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
+  struct Case {
+    const char* name;
+    graphics::DeviceKind kind;
+    const char* display;
+    const char* errors;  // a pattern for the whole of standard error
+  } cases[] = {
+      {"window, no display", graphics::DeviceKind::Window, nullptr,
+       "graphics_tests: the window cannot be opened: neither DISPLAY nor "
+       "WAYLAND_DISPLAY is set\r\n"},
+      {"window, no module", graphics::DeviceKind::Window, ":99",
+       "graphics_tests: the window device cannot be loaded: "
+       "/nowhere/window\\.so: cannot open shared object file: No such file or directory\r\n"},
+      {"terminal, no module", graphics::DeviceKind::Terminal, nullptr,
+       "graphics_tests: the terminal device cannot be loaded: "
+       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.display != nullptr) setenv("DISPLAY", c.display, 1);
+    graphics::DeviceSettings settings;
+    settings.kind = c.kind;
+    settings.window_module = "/nowhere/window.so";
+    settings.terminal_module = "/nowhere/terminal.so";
+    Opened opened = Open(settings);
+    unsetenv("DISPLAY");
+    EXPECT_TRUE(std::regex_match(opened.errors, std::regex(c.errors))) << opened.errors;
+    ASSERT_NE(opened.device, nullptr);
+    EXPECT_TRUE(opened.device->Size().Empty());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Sixel images decoded back: every pixel once in its own colour, the palette, the bands.
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/devices/terminal/sixel.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
+#include "tests/graphics/devices/terminal/four_charts.h"
+#include "tests/graphics/devices/terminal/sixel_decoder.h"
+
+namespace {
+
+using graphics::EncodeSixel;
+using graphics::Framebuffer;
+using testing_support::DecodeSixel;
+using testing_support::SixelPicture;
+
+// Random pixels: a band holds many colours, and runs are short.
+Framebuffer Speckled(int width, int height, uint32_t seed) {
+  Framebuffer frame(width, height);
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.Plot(x, y, static_cast<uint8_t>(random() % 16));
+  }
+  return frame;
+}
+
+// All 16 colours in random rectangles over a full screen: long runs, colours come and go.
+Framebuffer Rectangles() {
+  Framebuffer frame(640, 480);
+  std::mt19937 random(7);
+  for (int i = 0; i < 400; ++i) {
+    int x = static_cast<int>(random() % 640), y = static_cast<int>(random() % 480);
+    frame.FillRect(x, y, x + static_cast<int>(random() % 200), y + static_cast<int>(random() % 90),
+                   static_cast<uint8_t>(i % 16));
+  }
+  return frame;
+}
+
+// Why the picture is not the frame enlarged `scale` times, painted once per pixel; empty
+// when it is.
+std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int scale) {
+  int width = frame.Width() * scale, height = frame.Height() * scale;
+  std::ostringstream why;
+  if (!picture.error.empty()) return "decoder: " + picture.error;
+  if (picture.parameters != "9;1") why << "parameters " << picture.parameters << "; ";
+  if (picture.raster != std::vector<int>{1, 1, width, height}) why << "raster attributes; ";
+  if (picture.Width() != width || picture.Height() > height) {
+    why << "painted " << picture.Width() << " x " << picture.Height() << "; ";
+  }
+  if (picture.bands != (height + 5) / 6) why << picture.bands << " bands; ";
+  if (picture.idle_selections != 0) why << picture.idle_selections << " idle selections; ";
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int expected = frame.At(x / scale, y / scale);
+      if (picture.Register(x, y) != expected || picture.Paints(x, y) != 1) {
+        why << "pixel (" << x << ", " << y << ") register " << picture.Register(x, y) << " painted "
+            << picture.Paints(x, y) << " times, colour " << expected;
+        return why.str();
+      }
+    }
+  }
+  return why.str();
+}
+
+TEST(SixelTest, SmallFrameIsWrittenInRunsOfItsOwnColours) {
+  Framebuffer frame(5, 1);
+  frame.FillRect(0, 0, 3, 0, 1);
+  frame.Plot(4, 0, 2);
+  const std::string colours =
+      "#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#3;2;0;67;67#4;2;67;0;0#5;2;67;0;67#6;2;67;33;0"
+      "#7;2;67;67;67#8;2;33;33;33#9;2;33;33;100#10;2;33;100;33#11;2;33;100;100"
+      "#12;2;100;33;33#13;2;100;33;100#14;2;100;100;33#15;2;100;100;100";
+  EXPECT_EQ(EncodeSixel(frame, 1), "\x1bP9;1q\"1;1;5;1" + colours + "#1!4@$#2!4?@\x1b\\");
+}
+
+TEST(SixelTest, PaletteInPercentComesBackWithinFivePercent) {
+  SixelPicture picture = DecodeSixel(EncodeSixel(Framebuffer(1, 1), 1));
+  ASSERT_EQ(picture.colours.size(), 16u);
+  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
+    for (int channel = 0; channel < 3; ++channel) {
+      int wanted = graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF;
+      int percent = picture.colours[colour][channel];
+      int back = (percent * 255 + 50) / 100;
+      EXPECT_LE(std::abs(back - wanted), 255 * 5 / 100)
+          << "colour " << colour << " channel " << channel << ": " << percent << " %";
+    }
+  }
+}
+
+TEST(SixelTest, EveryHeightAndNarrowWidthRoundTrips) {
+  for (int scale : {1, 2}) {
+    for (int width : {1, 2, 7, 33}) {
+      for (int height = 1; height <= 13; ++height) {
+        Framebuffer frame = Speckled(width, height, static_cast<uint32_t>(width * 100 + height));
+        EXPECT_EQ(Mismatch(DecodeSixel(EncodeSixel(frame, scale)), frame, scale), "")
+            << width << " x " << height << " at scale " << scale;
+      }
+    }
+  }
+}
+
+TEST(SixelTest, FullScreenFramesRoundTrip) {
+  std::vector<Framebuffer> frames = testing_support::FourCharts();
+  frames.push_back(Rectangles());
+  frames.push_back(Speckled(640, 480, 3));
+  for (int scale : {1, 2}) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+      EXPECT_EQ(Mismatch(DecodeSixel(EncodeSixel(frames[i], scale)), frames[i], scale), "")
+          << "frame " << i << " at scale " << scale;
+    }
+  }
+}
+
+}  // namespace

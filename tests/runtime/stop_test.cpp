@@ -1,0 +1,155 @@
+// The stop: hooks, buffered output, the runtime-error line, signals.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <regex>
+#include <unistd.h>
+#include <vector>
+
+#include "runtime/exit_codes.h"
+#include "runtime/output.h"
+#include "runtime/start.h"
+#include "runtime/stop.h"
+#include "tests/support/child_process.h"
+#include "tests/support/exec_program.h"
+
+using testing_support::RunInChild;
+
+namespace {
+
+struct LineCase {
+  int number;
+  runtime::CodeLocation where;
+  const char* line;
+};
+
+TEST(StopTest, RuntimeErrorLineHasThreeDigitsAndUpperCaseHex) {
+  const LineCase cases[] = {
+      {215, {0x0001, 0xABCD}, "Runtime error 215 at 0001:ABCD.\r\n"},
+      {9, {0xFFFF, 0x0000}, "Runtime error 009 at FFFF:0000.\r\n"},
+      {101, {0x0000, 0x00F0}, "Runtime error 101 at 0000:00F0.\r\n"},
+  };
+  for (const LineCase& c : cases) {
+    auto result = RunInChild([&] { runtime::RuntimeError(c.number, c.where); });
+    EXPECT_EQ(result.exit_code, c.number);
+    EXPECT_EQ(result.output, c.line);
+  }
+}
+
+void WriteHookMark() { write(STDOUT_FILENO, "[first]", 7); }
+void WriteSecondHookMark() { write(STDOUT_FILENO, "[second]", 8); }
+void WriteThirdHookMark() { write(STDOUT_FILENO, "[third]", 7); }
+
+// A hook during which SIGTERM arrives: it must wait until the stop is done with the hooks.
+void TerminatedDuringHook() {
+  kill(getpid(), SIGTERM);
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGTERM) == 1) write(STDOUT_FILENO, "[pending]", 9);
+}
+
+TEST(StopTest, HooksRunLatestFirstThenBufferedOutputThenMessage) {
+  auto result = RunInChild([] {
+    runtime::AddStopHook(WriteHookMark);
+    runtime::AddStopHook(WriteSecondHookMark);
+    runtime::StandardOutput().Text("buffered");
+    runtime::Stop(3, "message\r\n");
+  });
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.output, "[second][first]bufferedmessage\r\n");
+}
+
+TEST(StopTest, RemovedHookDoesNotRunAndTheOthersKeepTheirOrder) {
+  struct RemoveCase {
+    std::vector<runtime::StopHook> added;
+    runtime::StopHook removed;
+    const char* output;
+  };
+  const RemoveCase cases[] = {
+      {{WriteHookMark, WriteSecondHookMark}, WriteHookMark, "[second]"},
+      {{WriteHookMark, WriteSecondHookMark, WriteThirdHookMark}, WriteSecondHookMark,
+       "[third][first]"},
+  };
+  for (const RemoveCase& c : cases) {
+    auto result = RunInChild([&] {
+      for (runtime::StopHook hook : c.added) runtime::AddStopHook(hook);
+      runtime::RemoveStopHook(c.removed);
+      runtime::Stop(0);
+    });
+    EXPECT_EQ(result.output, c.output);
+  }
+}
+
+TEST(StopTest, HookOneTooManyAbortsWhereItIsAdded) {
+  auto result = RunInChild([] {
+    testing_support::NoCoreFiles();
+    runtime::StartProgram();
+    for (int i = 0; i < runtime::MaxStopHooks; ++i) runtime::AddStopHook(WriteHookMark);
+    runtime::AddStopHook(WriteSecondHookMark);
+    runtime::Stop(0);
+  });
+  EXPECT_EQ(result.signal, SIGABRT);
+  EXPECT_EQ(result.errors,
+            std::string(program_invocation_short_name) + ": no room for another stop hook\r\n");
+  // The hooks in place still ran on the way out.
+  EXPECT_EQ(result.output.find("[second]"), std::string::npos);
+  EXPECT_EQ(result.output.size(), 7u * runtime::MaxStopHooks);
+}
+
+TEST(StopTest, SignalDuringTheHooksOfABreakWaitsForEveryHook) {
+  // Ctrl+C read as a key stops from the program; the break signal from its handler.
+  void (*breaks[])() = {[] { runtime::Stop(runtime::BreakExitCode, "^C\r\n"); },
+                        [] { raise(SIGINT); }};
+  for (auto stop_by_break : breaks) {
+    auto result = RunInChild([stop_by_break] {
+      runtime::StartProgram();
+      runtime::AddStopHook(WriteHookMark);
+      runtime::AddStopHook(TerminatedDuringHook);
+      runtime::AddStopHook(WriteThirdHookMark);
+      stop_by_break();
+    });
+    EXPECT_EQ(result.exit_code, runtime::BreakExitCode);
+    EXPECT_EQ(result.output.substr(0, 23), "[third][pending][first]");
+  }
+}
+
+TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
+  // Two runs of one program: separate images, each at its own random address.
+  auto run = [] {
+    return RunInChild([] { testing_support::ExecProgram(OVERFLOW_SITE_PATH, OVERFLOW_SITE_PATH); });
+  };
+  auto first = run();
+  auto second = run();
+  std::regex line(R"(Runtime error 215 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)");
+  EXPECT_EQ(first.exit_code, runtime::IntegerOverflow);
+  EXPECT_TRUE(std::regex_match(first.output, line)) << first.output;
+  EXPECT_EQ(first.output, second.output);
+}
+
+TEST(StopTest, BreakEndsWith255AndNoMessage) {
+  auto result = RunInChild([] {
+    runtime::StartProgram();
+    runtime::StandardOutput().Text("kept");
+    raise(SIGINT);
+  });
+  EXPECT_EQ(result.exit_code, runtime::BreakExitCode);
+  EXPECT_EQ(result.output, "kept");
+}
+
+TEST(StopTest, FatalSignalsRunHooksAndDieOfTheSignal) {
+  for (int signal_number :
+       {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGBUS}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    auto result = RunInChild([signal_number] {
+      testing_support::NoCoreFiles();
+      runtime::StartProgram();
+      runtime::AddStopHook(WriteHookMark);
+      raise(signal_number);
+    });
+    EXPECT_EQ(result.signal, signal_number);
+    EXPECT_EQ(result.output, "[first]");
+  }
+}
+
+}  // namespace
