@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
 #include "tests/x87_reference.h"
 

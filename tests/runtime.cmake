@@ -12,8 +12,8 @@ add_executable(runtime_tests
 )
 target_link_libraries(runtime_tests PRIVATE runtime child_process exec_program GTest::gtest_main
                       Threads::Threads)
-# SoftExtended, in 128-bit integers, exists on the 64-bit targets.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+# SoftExtended, in 128-bit integers, exists where they do (runtime/CMakeLists.txt).
+if(HAVE_UINT128)
   target_sources(runtime_tests PRIVATE soft_extended_test.cpp)
 endif()
 
@@ -23,9 +23,10 @@ target_compile_definitions(runtime_tests PRIVATE OVERFLOW_SITE_PATH="$<TARGET_FI
 add_dependencies(runtime_tests overflow_site)
 gtest_discover_tests(runtime_tests)
 
-# SoftExtended is measured against the x87 itself where both exist.
+# SoftExtended is measured against the x87 itself where both exist, and its logarithm against
+# libquadmath's.
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-  add_executable(soft_extended_x87_tests soft_extended_x87_test.cpp)
-  target_link_libraries(soft_extended_x87_tests PRIVATE runtime GTest::gtest_main)
+  add_executable(soft_extended_x87_tests soft_extended_x87_test.cpp soft_logarithm_test.cpp)
+  target_link_libraries(soft_extended_x87_tests PRIVATE runtime GTest::gtest_main quadmath)
   gtest_discover_tests(soft_extended_x87_tests)
 endif()

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/exit_codes.h"
+#include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
 #include "tests/child_process.h"
 #include "tests/fault_case.h"
