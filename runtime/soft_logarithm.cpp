@@ -38,13 +38,26 @@ Uint128 MultiplyHigh(Uint128 a, Uint128 b) {
          (Uint128{a_low} * b_high >> 64);
 }
 
-// 1 − r/2 + r^2/3 − … with 126 fraction bits, for |r| = magnitude 2^-128 below 2^-16.99.
+// 1/k with 64 and with 126 fraction bits, below it by less than a unit; each constant, as a
+// division at run time would be a call to a slow one where 128-bit integers are emulated.
+constexpr uint64_t ShortInverse(int k) { return ~uint64_t{0} / static_cast<uint64_t>(k); }
+constexpr Uint128 Inverse(int k) { return (Uint128{1} << 126) / static_cast<Uint128>(k); }
+
+// 1 − r/2 + r^2/3 − … − r^7/8 with 126 fraction bits, for |r| = magnitude 2^-128 below
+// 2^-16.99, by Horner's rule. The sums from 1/5 − r/6 + … on end up multiplied by r^4 or
+// less, and the next product by r^3: 64 bits of them and of r are enough, and cheaper.
 Uint128 Series(Uint128 magnitude, bool negative) {
-  constexpr Uint128 One = Uint128{1} << 126;
-  Uint128 sum = One / SeriesTerms;
-  for (int k = SeriesTerms - 1; k >= 1; --k) {
-    Uint128 product = MultiplyHigh(magnitude, sum);
-    sum = negative ? One / k + product : One / k - product;
+  const auto r_high = static_cast<uint64_t>(magnitude >> 48);  // |r| in units of 2^-80
+  uint64_t inner = ShortInverse(SeriesTerms);                   // 64 fraction bits
+  for (int k = SeriesTerms - 1; k >= 5; --k) {
+    auto product = static_cast<uint64_t>(Uint128{r_high} * inner >> 80);
+    inner = negative ? ShortInverse(k) + product : ShortInverse(k) - product;
+  }
+  Uint128 product = Uint128{r_high} * inner >> 18;  // 126 fraction bits from here on
+  Uint128 sum = negative ? Inverse(4) + product : Inverse(4) - product;
+  for (int k = 3; k >= 1; --k) {
+    product = MultiplyHigh(magnitude, sum);
+    sum = negative ? Inverse(k) + product : Inverse(k) - product;
   }
   return sum;
 }
