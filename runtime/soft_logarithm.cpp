@@ -67,6 +67,11 @@ SoftExtended Rounded(bool negative, Uint128 magnitude, int32_t scale) {
   return Packed(RoundScaled(ExtendedFormat, negative, magnitude, scale)).value;
 }
 
+SoftExtended Rounded(Int128 value, int32_t scale) {
+  const auto bits = static_cast<Uint128>(value);
+  return Rounded(value < 0, value < 0 ? 0 - bits : bits, scale);
+}
+
 }  // namespace
 
 SoftExtended LogarithmOfPositive(SoftExtended x) {
@@ -78,7 +83,7 @@ SoftExtended LogarithmOfPositive(SoftExtended x) {
   const uint64_t significand = bits.significand << shift;
   int32_t exponent = (biased == 0 ? 1 : biased) - 16383 - shift;
 
-  // m = reduced 2^-64.
+  // m = reduced × 2^-64, in [3/4, 3/2).
   Uint128 reduced = Uint128{significand} << 1;
   if (significand >= uint64_t{3} << 62) {
     reduced = significand;
@@ -105,21 +110,15 @@ SoftExtended LogarithmOfPositive(SoftExtended x) {
   // The rest as fixed point: 128 fraction bits, |sum| < 1/2.
   const auto fraction = static_cast<Int128>(magnitude >> (normalize - 26));
   const Int128 sum = minus_ln + (negative ? -fraction : fraction);
-  if (exponent == 0) {
-    return Rounded(sum < 0, sum < 0 ? 0 - static_cast<Uint128>(sum) : static_cast<Uint128>(sum),
-                   -128);
-  }
+  if (exponent == 0) return Rounded(sum, -128);
   // e ln 2 + sum, below 2^(width − 1) in magnitude, with 128 − width fraction bits.
   const uint32_t e_magnitude = exponent < 0 ? 0u - static_cast<uint32_t>(exponent)
                                             : static_cast<uint32_t>(exponent);
   const int width = std::bit_width(e_magnitude) + 1;
   const Uint128 e_ln2 = (Uint128{e_magnitude} * soft_logarithm::Ln2High << (64 - width)) +
                         (Uint128{e_magnitude} * soft_logarithm::Ln2Low >> width);
-  const Int128 total = (exponent < 0 ? -static_cast<Int128>(e_ln2) : static_cast<Int128>(e_ln2)) +
-                       (sum >> width);
-  return Rounded(total < 0,
-                 total < 0 ? 0 - static_cast<Uint128>(total) : static_cast<Uint128>(total),
-                 width - 128);
+  const auto signed_e_ln2 = static_cast<Int128>(e_ln2);
+  return Rounded((exponent < 0 ? -signed_e_ln2 : signed_e_ln2) + (sum >> width), width - 128);
 }
 
 }  // namespace runtime
