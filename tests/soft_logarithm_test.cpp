@@ -11,6 +11,7 @@
 
 #include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
+#include "tests/difference_count.h"
 #include "tests/soft_logarithm_reference.h"
 
 namespace {
@@ -24,28 +25,16 @@ std::string Hex(SoftExtended x) {
   return text;
 }
 
-// Counts the arguments whose logarithm the reference does not accept, keeping a few.
-class Mismatches {
+// Counts the arguments whose logarithm the reference does not accept.
+class Mismatches : public testing_support::DifferenceCount {
  public:
   void Check(SoftExtended x) {
-    ++checked_;
     auto expected = testing_support::ReferenceLogarithm(x);
     SoftExtended ln = runtime::Ln(x);
-    if (expected.Accepts(ln)) return;
-    if (++count_ <= 10) {
-      shown_ += "Ln(" + Hex(x) + ") = " + Hex(ln) + ", logq " + Hex(expected.nearest) + "\n";
-    }
+    Count(expected.Accepts(ln), [&] {
+      return "Ln(" + Hex(x) + ") = " + Hex(ln) + ", logq " + Hex(expected.nearest);
+    });
   }
-
-  void Expect(const char* what) const {
-    EXPECT_GT(checked_, 0) << what;
-    EXPECT_EQ(count_, 0) << what << ": " << count_ << " of " << checked_ << " differ\n" << shown_;
-  }
-
- private:
-  long checked_ = 0;
-  long count_ = 0;
-  std::string shown_;
 };
 
 // A stride through each set of arguments, prime to its powers of two, and both its ends.
