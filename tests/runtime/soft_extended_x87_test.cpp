@@ -9,8 +9,9 @@
 
 #include "runtime/soft_extended.h"
 #include "tests/runtime/extended_operands.h"
-#include "tests/support/opaque.h"
 #include "tests/runtime/x87_reference.h"
+#include "tests/support/difference_count.h"
+#include "tests/support/opaque.h"
 
 namespace {
 
@@ -57,32 +58,20 @@ bool SameValue(T a, T b) {
   }
 }
 
-// Counts the operations whose value or faults differ and keeps the first few for the message.
-class Differences {
+// Counts the operations whose value or faults differ from the x87's.
+class Differences : public testing_support::DifferenceCount {
  public:
   template <typename T>
   void Check(const std::string& operands, Outcome<T> soft, Outcome<T> x87) {
-    ++checked_;
-    if (SameValue(soft.value, x87.value) && soft.faults == x87.faults) return;
-    if (++count_ <= 10) {
-      shown_ += operands + ": soft " + Hex(soft.value) + " faults " + std::to_string(soft.faults) +
-                ", x87 " + Hex(x87.value) + " faults " + std::to_string(x87.faults) + "\n";
-    }
+    Count(SameValue(soft.value, x87.value) && soft.faults == x87.faults, [&] {
+      return operands + ": soft " + Hex(soft.value) + " faults " + std::to_string(soft.faults) +
+             ", x87 " + Hex(x87.value) + " faults " + std::to_string(x87.faults);
+    });
   }
 
   void Check(const std::string& operands, Outcome<SoftExtended> soft, Outcome<long double> x87) {
     Check(operands, Outcome<long double>{Hard(soft.value), soft.faults}, x87);
   }
-
-  void Expect(const char* what) const {
-    EXPECT_GT(checked_, 0) << what;
-    EXPECT_EQ(count_, 0) << what << ": " << count_ << " of " << checked_ << " differ\n" << shown_;
-  }
-
- private:
-  long checked_ = 0;
-  long count_ = 0;
-  std::string shown_;
 };
 
 struct BinaryOperation {
