@@ -18,6 +18,7 @@
 #include "runtime/generator.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fault_case.h"
+#include "tests/runtime/previous_seed.h"
 #include "tests/support/opaque.h"
 
 using runtime::Extended;
@@ -154,12 +155,9 @@ TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
 TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   // The seed before a draw whose new seed reads as INT32_MIN gives 0; INT32_MAX gives the
   // largest draw. Solved backwards through the generator's step.
-  const uint32_t inverse = 3645876429u;  // 134775813 * inverse = 1 (mod 2^32)
-  ASSERT_EQ(134775813u * inverse, 1u);
-  auto seed_before = [&](uint32_t next) { return (next - 1u) * inverse; };
-  runtime::CongruentialGenerator low(seed_before(0x80000000u));
+  runtime::CongruentialGenerator low(testing_support::PreviousSeed(0x80000000u));
   EXPECT_EQ(low.Draw(), Extended(0.0L));
-  runtime::CongruentialGenerator high(seed_before(0x7FFFFFFFu));
+  runtime::CongruentialGenerator high(testing_support::PreviousSeed(0x7FFFFFFFu));
   EXPECT_EQ(high.Draw(), Extended(1.0L - 0x1p-32L));
 }
 
