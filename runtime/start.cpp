@@ -15,8 +15,8 @@ namespace {
 void OnBreak(int) { Stop(BreakExitCode); }
 void OnTerminate(int signal_number) { StopBySignal(signal_number); }
 
-// A closed standard file is held by a read-only /dev/null, so that it stays closed for
-// writing (EBADF) and no file the program opens later can take its number.
+}  // namespace
+
 void HoldClosedStandardFiles() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1) continue;
@@ -27,8 +27,6 @@ void HoldClosedStandardFiles() {
     }
   }
 }
-
-}  // namespace
 
 void StartProgram() {
   HoldClosedStandardFiles();
