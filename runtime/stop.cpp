@@ -2,15 +2,17 @@
 #include "runtime/stop.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "runtime/complaint.h"
 #include "runtime/output.h"
+#include "runtime/signals.h"
 #include "runtime/write_all.h"
 
+#if !defined(__wasm__)
 extern "C" const char __executable_start[];  // provided by the linker
+#endif
 
 namespace runtime {
 namespace {
@@ -18,6 +20,15 @@ namespace {
 StopHook hooks[MaxStopHooks];
 volatile sig_atomic_t hook_count = 0;
 volatile sig_atomic_t stopping = 0;
+
+// Where the program's code starts; code addresses on wasm are offsets in the module already.
+uintptr_t ProgramStart() {
+#if defined(__wasm__)
+  return 0;
+#else
+  return reinterpret_cast<uintptr_t>(__executable_start);
+#endif
+}
 
 // Held for good: the process ends after the hooks, and a signal meanwhile only waits.
 void HoldForTheStop() {
@@ -33,30 +44,9 @@ void RunHooksAndFlush() {
 }  // namespace
 
 CodeLocation LocationOf(const void* address) {
-  auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) -
-                                      reinterpret_cast<uintptr_t>(__executable_start));
+  auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) - ProgramStart());
   return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
 }
-
-sigset_t HeldSignals() {
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGWINCH);
-  sigaddset(&held, SIGTSTP);
-  // A fault that is held when it happens kills the process at once, hooks or not.
-  for (int signal_number : FatalSignals) {
-    if (signal_number != SIGSEGV && signal_number != SIGBUS) sigaddset(&held, signal_number);
-  }
-  return held;
-}
-
-SignalsHeld::SignalsHeld() {
-  sigset_t held = HeldSignals();
-  sigprocmask(SIG_BLOCK, &held, &saved_);
-}
-
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 void AddStopHook(StopHook hook) {
   if (hook_count == MaxStopHooks) {
@@ -117,13 +107,8 @@ void StopBySignal(int signal_number) {
     stopping = 1;
     RunHooksAndFlush();
   }
-  signal(signal_number, SIG_DFL);
-  sigset_t own;  // held, or blocked while its handler runs
-  sigemptyset(&own);
-  sigaddset(&own, signal_number);
-  sigprocmask(SIG_UNBLOCK, &own, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);  // only if the signal was blocked
+  RaiseByDefault(signal_number);
+  _exit(128 + signal_number);  // only if the signal did not end the process
 }
 
 }  // namespace runtime

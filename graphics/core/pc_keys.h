@@ -3,9 +3,8 @@
 // device names rather than types.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace graphics::pc_keys {
@@ -23,36 +22,37 @@ constexpr uint8_t F11 = 133, F12 = 134;
 constexpr uint8_t Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                   PageDown = 81, Insert = 82, Delete = 83;
 
-// The keys that type no character, as a device that names its keys tells them: each device
-// maps its own names to these, and one table gives every device the same codes for them.
-enum class NamedKey {
-  Enter, Escape, Backspace, Tab,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
-};
-
-// A named key's code; a two-code key gives 0 and then this scan code.
-struct NamedKeyCode {
+// The keys without a character, by the names the UI Events standard gives them (a browser's
+// KeyboardEvent.key), with the code they give, or 0 and the scan code that follows it. Every
+// device that names its keys maps its own names to these, so all give the same codes.
+struct NamedKey {
+  std::string_view name;
   uint8_t code;
-  bool two_codes;
+  uint8_t scan;
 };
 
-// In the order of NamedKey.
-inline constexpr NamedKeyCode NamedKeyCodes[] = {
-    {Enter, false}, {Escape, false}, {Backspace, false}, {Tab, false},
-    {F1, true}, {F1 + 1, true}, {F1 + 2, true}, {F1 + 3, true}, {F1 + 4, true},
-    {F1 + 5, true}, {F1 + 6, true}, {F1 + 7, true}, {F1 + 8, true}, {F1 + 9, true},
-    {F11, true}, {F12, true},
-    {Home, true}, {Up, true}, {PageUp, true}, {Left, true}, {Right, true}, {End, true},
-    {Down, true}, {PageDown, true}, {Insert, true}, {Delete, true},
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", Enter, 0},      {"Escape", Escape, 0},   {"Backspace", Backspace, 0},
+    {"Tab", Tab, 0},          {"F1", 0, F1},           {"F2", 0, F1 + 1},
+    {"F3", 0, F1 + 2},        {"F4", 0, F1 + 3},       {"F5", 0, F1 + 4},
+    {"F6", 0, F1 + 5},        {"F7", 0, F1 + 6},       {"F8", 0, F1 + 7},
+    {"F9", 0, F1 + 8},        {"F10", 0, F1 + 9},      {"F11", 0, F11},
+    {"F12", 0, F12},          {"Home", 0, Home},       {"ArrowUp", 0, Up},
+    {"PageUp", 0, PageUp},    {"ArrowLeft", 0, Left},  {"ArrowRight", 0, Right},
+    {"End", 0, End},          {"ArrowDown", 0, Down},  {"PageDown", 0, PageDown},
+    {"Insert", 0, Insert},    {"Delete", 0, Delete},
 };
-static_assert(std::size(NamedKeyCodes) == static_cast<size_t>(NamedKey::Delete) + 1);
 
-// Appends the key's code, after a 0 where it is a two-code key.
-inline void AppendCodes(NamedKey key, std::vector<uint8_t>& codes) {
-  NamedKeyCode code = NamedKeyCodes[static_cast<size_t>(key)];
-  if (code.two_codes) codes.push_back(0);
-  codes.push_back(code.code);
+// Appends the codes of the key of that name; false, with nothing appended, for a name that
+// is none of them.
+inline bool AppendNamedKeyCodes(std::string_view name, std::vector<uint8_t>& codes) {
+  for (const NamedKey& key : NamedKeys) {
+    if (key.name != name) continue;
+    codes.push_back(key.code);
+    if (key.code == 0) codes.push_back(key.scan);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace graphics::pc_keys

@@ -1,5 +1,6 @@
 // The four charts' counts and the run's stop at a few hundred clock times, as a cross build
-// computes them (aarch64 under qemu, i386 on this kernel) and as this build does.
+// computes them (aarch64 under qemu, i386 on this kernel, wasm32 under node) and as this
+// build does.
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,27 +15,19 @@
 #include "runtime/clock.h"
 #include "runtime/exit_codes.h"
 #include "runtime/generator.h"
+#include "tests/runtime/previous_seed.h"
 #include "tests/support/child_process.h"
+#include "varhist/stores.h"
 
 namespace {
 
 using runtime::TimeOfDay;
+using testing_support::PreviousSeed;
+using varhist::ErlangOrder;
+using varhist::SampleCount;
 
-constexpr uint32_t Multiplier = 134775813u;
-constexpr int UniformDraws = 5000;
-constexpr int AllDraws = 5000 + 100000;  // the Erlang phase draws 20 for each sample
-
-// The multiplier's inverse modulo 2^32, by Newton's iteration: each step doubles the bits
-// that are right, and a * a = 1 modulo 8 gives the first three.
-constexpr uint32_t MultiplierInverse() {
-  uint32_t x = Multiplier;
-  for (int i = 0; i < 4; ++i) x *= 2 - Multiplier * x;
-  return x;
-}
-static_assert(Multiplier * MultiplierInverse() == 1);
-
-// The seed before the step that made `seed`.
-uint32_t PreviousSeed(uint32_t seed) { return (seed - 1) * MultiplierInverse(); }
+constexpr int UniformDraws = SampleCount;
+constexpr int AllDraws = SampleCount + ErlangOrder * SampleCount;
 
 // The clock time whose seed this is, where there is one.
 std::optional<TimeOfDay> TimeOfSeed(uint32_t seed) {
@@ -167,13 +160,14 @@ int ChartLines(const std::string& output) {
   return lines;
 }
 
-// Every count and stop of the target's build as in this one.
-void ExpectSameCharts(const std::string& target) {
+// Every count and stop of the target's build (made by the script named) as in this one.
+void ExpectSameCharts(const std::string& target, const std::string& script) {
   const std::string build = CROSS_BUILD_PREFIX + target;
-  const std::vector<std::string> foreign = CommandOf(build + "/tests/varhist/chart_counts.command");
-  if (foreign.empty() || access(foreign.back().c_str(), X_OK) != 0) {
-    GTEST_SKIP() << "no " << target << " build of chart_counts in " << build
-                 << "; scripts/cross " << target << " makes one";
+  const std::vector<std::string> foreign =
+      CommandOf(build + "/tests/varhist/chart_counts.command");
+  if (foreign.empty() || access(foreign.back().c_str(), R_OK) != 0) {
+    GTEST_SKIP() << "no " << target << " build of chart_counts in " << build << "; "
+                 << script << " makes one";
   }
   const std::vector<std::string> own = CommandOf(OWN_CHART_COUNTS_COMMAND);
   ASSERT_FALSE(own.empty());
@@ -196,8 +190,11 @@ void ExpectSameCharts(const std::string& target) {
   }
 }
 
-TEST(SameChartsTest, OnAarch64) { ExpectSameCharts("aarch64"); }
+TEST(SameChartsTest, OnAarch64) { ExpectSameCharts("aarch64", "scripts/cross aarch64"); }
 
-TEST(SameChartsTest, OnI386) { ExpectSameCharts("i386"); }
+TEST(SameChartsTest, OnI386) { ExpectSameCharts("i386", "scripts/cross i386"); }
+
+// The web build's program is a script that node runs.
+TEST(SameChartsTest, OnWasm32) { ExpectSameCharts("web", "scripts/web"); }
 
 }  // namespace

@@ -1,48 +1,43 @@
 // The PC key codes of the window's key presses and of the text typed in it.
 #include "graphics/devices/window/window_keys.h"
 
-#include <optional>
-
 #include "graphics/core/pc_keys.h"
 #include "runtime/utf8.h"
 
 namespace graphics {
 namespace {
 
-using pc_keys::NamedKey;
-
-// SDL's names of the keys that type no character.
-std::optional<NamedKey> Named(SDL_Keycode key) {
-  if (key >= SDLK_F1 && key <= SDLK_F10) {
-    return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (key - SDLK_F1));
-  }
+// The names the shared table knows SDL's keys by.
+std::string_view NameOf(SDL_Keycode key) {
+  static constexpr std::string_view FunctionKeys[] = {"F1", "F2", "F3", "F4", "F5",
+                                                      "F6", "F7", "F8", "F9", "F10"};
+  if (key >= SDLK_F1 && key <= SDLK_F10) return FunctionKeys[key - SDLK_F1];
   switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return NamedKey::Enter;
-    case SDLK_ESCAPE: return NamedKey::Escape;
-    case SDLK_BACKSPACE: return NamedKey::Backspace;
-    case SDLK_TAB: return NamedKey::Tab;
-    case SDLK_F11: return NamedKey::F11;
-    case SDLK_F12: return NamedKey::F12;
-    case SDLK_HOME: return NamedKey::Home;
-    case SDLK_UP: return NamedKey::Up;
-    case SDLK_PAGEUP: return NamedKey::PageUp;
-    case SDLK_LEFT: return NamedKey::Left;
-    case SDLK_RIGHT: return NamedKey::Right;
-    case SDLK_END: return NamedKey::End;
-    case SDLK_DOWN: return NamedKey::Down;
-    case SDLK_PAGEDOWN: return NamedKey::PageDown;
-    case SDLK_INSERT: return NamedKey::Insert;
-    case SDLK_DELETE: return NamedKey::Delete;
-    default: return std::nullopt;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "Enter";
+    case SDLK_ESCAPE: return "Escape";
+    case SDLK_BACKSPACE: return "Backspace";
+    case SDLK_TAB: return "Tab";
+    case SDLK_F11: return "F11";
+    case SDLK_F12: return "F12";
+    case SDLK_HOME: return "Home";
+    case SDLK_UP: return "ArrowUp";
+    case SDLK_PAGEUP: return "PageUp";
+    case SDLK_LEFT: return "ArrowLeft";
+    case SDLK_RIGHT: return "ArrowRight";
+    case SDLK_END: return "End";
+    case SDLK_DOWN: return "ArrowDown";
+    case SDLK_PAGEDOWN: return "PageDown";
+    case SDLK_INSERT: return "Insert";
+    case SDLK_DELETE: return "Delete";
+    default: return {};
   }
 }
 
 }  // namespace
 
 void AppendKeyCodes(const SDL_Keysym& key, std::vector<uint8_t>& codes) {
-  if (std::optional<NamedKey> named = Named(key.sym)) {
-    pc_keys::AppendCodes(*named, codes);
-  } else if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+  if (pc_keys::AppendNamedKeyCodes(NameOf(key.sym), codes)) return;
+  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
     codes.push_back(static_cast<uint8_t>(key.sym - SDLK_a + 1));
   }
 }
