@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/core/palette.h"
+
 namespace graphics {
 
 Framebuffer::Framebuffer(int width, int height)
@@ -79,6 +81,18 @@ Framebuffer Framebuffer::Resampled(int width, int height) const {
     previous_y = from_y;
   }
   return resampled;
+}
+
+void Framebuffer::ToRgba(std::vector<uint8_t>& rgba) const {
+  rgba.resize(pixels_.size() * 4);
+  uint8_t* out = rgba.data();
+  for (uint8_t number : pixels_) {
+    Rgb colour = RgbOf(number);
+    *out++ = colour.red;
+    *out++ = colour.green;
+    *out++ = colour.blue;
+    *out++ = 0xFF;
+  }
 }
 
 }  // namespace graphics

@@ -30,6 +30,10 @@ class Framebuffer {
   Framebuffer Resampled(int width, int height) const;
   Framebuffer Enlarged(int scale) const { return Resampled(width_ * scale, height_ * scale); }
 
+  // The pixels in the default palette's colours as red, green, blue and opaque alpha bytes,
+  // row by row, into `rgba`, which is sized to fit.
+  void ToRgba(std::vector<uint8_t>& rgba) const;
+
  private:
   int width_;
   int height_;

@@ -19,7 +19,6 @@
 
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
-#include "graphics/core/palette.h"
 #include "graphics/devices/terminal/escapes.h"
 #include "graphics/devices/terminal/kitty_image.h"
 #include "graphics/devices/terminal/sixel.h"
@@ -92,21 +91,6 @@ void WriteKittySequences(std::string_view sequences) {
     WriteImageToTerminal(sequences.substr(0, length));
     sequences.remove_prefix(length);
   }
-}
-
-std::vector<uint8_t> Rgba(const Framebuffer& frame) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(frame.Width()) * frame.Height() * 4);
-  uint8_t* out = rgba.data();
-  for (int y = 0; y < frame.Height(); ++y) {
-    for (int x = 0; x < frame.Width(); ++x, out += 4) {
-      Rgb colour = RgbOf(frame.At(x, y));
-      out[0] = colour.red;
-      out[1] = colour.green;
-      out[2] = colour.blue;
-      out[3] = 0xFF;
-    }
-  }
-  return rgba;
 }
 
 class TerminalDevice : public Device {
@@ -225,7 +209,8 @@ class TerminalDevice : public Device {
       chafa_canvas_config_set_canvas_mode(config, colours_);
       chafa_canvas_config_set_symbol_map(config, symbols_);
       ChafaCanvas* canvas = chafa_canvas_new(config);
-      std::vector<uint8_t> rgba = Rgba(frame);
+      std::vector<uint8_t> rgba;
+      frame.ToRgba(rgba);
       chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
                                    frame.Width(), frame.Height(), frame.Width() * 4);
       GString* printed = chafa_canvas_print(canvas, info_);

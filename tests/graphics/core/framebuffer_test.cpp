@@ -1,5 +1,6 @@
 // The framebuffer: lines cover every pixel between the ends and no other, clipped to the
-// screen, never wrapping into a neighbouring row; resampling takes each pixel nearest.
+// screen, never wrapping into a neighbouring row; resampling takes each pixel nearest; the
+// colours as RGBA bytes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -95,6 +96,14 @@ TEST(FramebufferTest, ResamplingTakesThePixelNearestEachCentre) {
     EXPECT_EQ(ColoursOf(resampled), c.expected) << c.name;
   }
   EXPECT_EQ(ColoursOf(frame.Enlarged(2)), ColoursOf(frame.Resampled(8, 4)));
+}
+
+TEST(FramebufferTest, RgbaBytesAreThePaletteColoursOpaqueRowByRow) {
+  const graphics::Framebuffer frame = FrameOf(2, 2, {1, 14, 0, 15});
+  std::vector<uint8_t> rgba(100, 7);  // a larger buffer from before is cut to fit
+  frame.ToRgba(rgba);
+  EXPECT_EQ(rgba, (std::vector<uint8_t>{0x00, 0x00, 0xAA, 0xFF, 0xFF, 0xFF, 0x55, 0xFF,
+                                        0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 }  // namespace
