@@ -90,7 +90,8 @@ bool TakeAnswer(const Sequence& sequence, TerminalAnswers& answers) {
   return false;
 }
 
-// How the kitty query's answer begins ("ESC _ G i=31;"); OK or an error, then ST, follow.
+// How the kitty query's answer begins ("ESC _ G i=", the id, ";"); OK or an error, then ST,
+// follow.
 const std::string& KittyAnswerStart() {
   static const std::string start =
       std::string(escapes::KittyCommand) + "i=" + std::string(KittyQueryId) + ";";
