@@ -4,6 +4,10 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET GLOBAL chafa)
 pkg_check_modules(TINFO REQUIRED IMPORTED_TARGET GLOBAL tinfo)
-# Xlib and the Wayland client are SDL's own display connections, reached for their errors.
+# Xlib and the Wayland client are SDL's own display connections, reached for their errors;
+# xcb reads the X display's name for the window's first look at it.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET GLOBAL x11)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+# The folder of libdecor, SDL's Wayland window decorations, whose plugins lie below it.
+pkg_get_variable(LIBDECOR_LIBDIR libdecor-0 libdir)

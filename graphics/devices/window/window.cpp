@@ -1,6 +1,9 @@
 // Window device: an SDL window that shows the screen scaled, and its key presses.
 #include "graphics/devices/window/window.h"
 
+#include <dirent.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
 #include "graphics/core/palette.h"
+#include "graphics/devices/window/display_probe.h"
 #include "graphics/devices/window/window_keys.h"
 #include "graphics/devices/window/window_loss.h"
 #include "graphics/devices/window/window_placement.h"
@@ -25,9 +29,11 @@ namespace graphics {
 namespace {
 
 // A display server under load may close a fresh connection before it answers: the display
-// is tried again for about two seconds before the window gives up.
+// is tried again for about two seconds before the window gives up. A server that takes the
+// connection and stays silent gets as long for its first answer.
 constexpr int OpenAttempts = 8;
 constexpr int OpenRetryMs = 250;
+constexpr std::chrono::milliseconds Patience(OpenAttempts * OpenRetryMs);
 // The fewest bits per pixel that show the 16 colours as they are.
 constexpr int LeastDepth = 15;
 
@@ -133,18 +139,38 @@ class WindowDevice : public Device {
   KeyQueue keys_;
 };
 
-// SDL's start with the display, tried again while the server does not answer; false, with
-// the reason said, when it never does.
+bool NotStarted(bool x11, const std::string& why) {
+  const char* name = std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
+  runtime::Complain("the display \"" + runtime::Printable(name != nullptr ? name : "") +
+                    "\" cannot be opened: " + why);
+  return false;
+}
+
+// SDL's start with the display, after a first look with a deadline, tried again while the
+// server does not answer; false, with the reason said, when it never does.
 bool StartVideo(bool x11) {
+  DisplayProbe probe(x11, Patience);
+  if (!probe.Refusal().empty()) return NotStarted(x11, probe.Refusal());
   for (int attempt = 1;; ++attempt) {
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
     if (attempt == OpenAttempts) break;
     SDL_Delay(OpenRetryMs);
   }
-  const char* name = std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
-  runtime::Complain("the display \"" + runtime::Printable(name != nullptr ? name : "") +
-                    "\" cannot be opened: " + runtime::Printable(SDL_GetError()));
-  return false;
+  return NotStarted(x11, runtime::Printable(SDL_GetError()));
+}
+
+// Whether libdecor finds a plugin to draw decorations with, where it looks for one.
+bool DecorationPluginFound() {
+  const char* asked = std::getenv("LIBDECOR_PLUGIN_DIR");
+  DIR* folder = opendir(asked != nullptr ? asked : DECORATION_PLUGIN_FOLDER);
+  if (folder == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(folder)) {
+    std::string_view name = entry->d_name;
+    if (name.size() > 3 && name.substr(name.size() - 3) == ".so") found = true;
+  }
+  closedir(folder);
+  return found;
 }
 
 std::unique_ptr<Device> NotOpened(const std::string& why) {
@@ -167,21 +193,33 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Only a real display: SDL would otherwise fall back to an invisible offscreen window.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  // Only a real display, also over SDL_VIDEODRIVER: SDL would otherwise fall back to, or be
+  // told to take, an invisible offscreen or dummy window.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland", SDL_HINT_OVERRIDE);
+  // Without a decoration plugin libdecor draws none either, only with lines of its own.
+  if (!x11 && !DecorationPluginFound()) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
   if (x11) WatchDisplayLoss();
   if (!StartVideo(x11)) return nullptr;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&
       static_cast<int>(SDL_BITSPERPIXEL(mode.format)) < LeastDepth) {
+    int depth = x11 ? X11ScreenDepth() : 0;
+    if (depth >= LeastDepth) {
+      return NotOpened("the screen's pixel format (" + std::to_string(depth) +
+                       " bits a pixel) is not one that SDL can draw on");
+    }
     return NotOpened(std::string("the screen's depth is not supported (") +
                      SDL_GetPixelFormatName(mode.format) + "); at least 15 bits a pixel are needed");
   }
   SDL_Rect usable;
-  SDL_Rect place = WindowPlace(size, SDL_GetDisplayUsableBounds(0, &usable) == 0
-                                         ? std::optional<SDL_Rect>(usable)
-                                         : std::nullopt);
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h,
+  bool usable_known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  std::optional<SDL_Rect> place =
+      WindowPlace(size, usable_known ? std::optional<SDL_Rect>(usable) : std::nullopt);
+  if (!place) {
+    return NotOpened("the screen (" + std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                     " pixels usable) is too small for a window");
+  }
+  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place->x, place->y, place->w, place->h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =

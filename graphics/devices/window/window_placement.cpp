@@ -5,11 +5,12 @@
 
 namespace graphics {
 
-SDL_Rect WindowPlace(ScreenSize frame, std::optional<SDL_Rect> usable) {
+std::optional<SDL_Rect> WindowPlace(ScreenSize frame, std::optional<SDL_Rect> usable) {
   if (!usable || (usable->w >= frame.width && usable->h >= frame.height)) {
-    return {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, frame.width, frame.height};
+    return SDL_Rect{SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, frame.width, frame.height};
   }
-  int step = std::max(std::min(usable->w / 4, usable->h / 3), 1);
+  int step = std::min(usable->w / 4, usable->h / 3);
+  if (step < 1) return std::nullopt;
   SDL_Rect place{0, 0, 4 * step, 3 * step};
   place.x = usable->x + (usable->w - place.w) / 2;
   place.y = usable->y + (usable->h - place.h) / 2;

@@ -9,23 +9,31 @@ namespace {
 
 std::array<int, 4> Fields(const SDL_Rect& place) { return {place.x, place.y, place.w, place.h}; }
 
+std::optional<std::array<int, 4>> Fields(const std::optional<SDL_Rect>& place) {
+  if (!place) return std::nullopt;
+  return Fields(*place);
+}
+
 constexpr int Undefined = SDL_WINDOWPOS_UNDEFINED;
 
-TEST(WindowPlacementTest, TheWindowFitsTheUsableAreaAt4To3) {
+TEST(WindowPlacementTest, TheWindowFitsTheUsableAreaAt4To3OrNotAtAll) {
   struct Case {
     const char* name;
     std::optional<SDL_Rect> usable;
-    std::array<int, 4> expected;  // x, y, width, height
+    std::optional<std::array<int, 4>> expected;  // x, y, width, height; none: no window
   } cases[] = {
       {"room enough: 640 x 480 where the manager puts it", SDL_Rect{0, 0, 1920, 1080},
-       {Undefined, Undefined, 640, 480}},
-      {"exactly room enough", SDL_Rect{0, 0, 640, 480}, {Undefined, Undefined, 640, 480}},
-      {"area unknown", std::nullopt, {Undefined, Undefined, 640, 480}},
-      {"400 x 300: the largest 4:3, centred", SDL_Rect{0, 0, 400, 300}, {0, 0, 400, 300}},
-      {"a panel on top: centred below it", SDL_Rect{0, 30, 640, 450}, {20, 30, 600, 450}},
-      {"too narrow", SDL_Rect{100, 0, 500, 1000}, {100, 312, 500, 375}},
-      {"not a step of 4:3: centred", SDL_Rect{0, 0, 401, 299}, {2, 1, 396, 297}},
-      {"a sliver: still one step", SDL_Rect{0, 0, 2, 1}, {-1, -1, 4, 3}},
+       {{Undefined, Undefined, 640, 480}}},
+      {"exactly room enough", SDL_Rect{0, 0, 640, 480}, {{Undefined, Undefined, 640, 480}}},
+      {"area unknown", std::nullopt, {{Undefined, Undefined, 640, 480}}},
+      {"400 x 300: the largest 4:3, centred", SDL_Rect{0, 0, 400, 300}, {{0, 0, 400, 300}}},
+      {"a panel on top: centred below it", SDL_Rect{0, 30, 640, 450}, {{20, 30, 600, 450}}},
+      {"too narrow", SDL_Rect{100, 0, 500, 1000}, {{100, 312, 500, 375}}},
+      {"not a step of 4:3: centred", SDL_Rect{0, 0, 401, 299}, {{2, 1, 396, 297}}},
+      {"one step: 4 x 3 exactly", SDL_Rect{10, 20, 5, 3}, {{10, 20, 4, 3}}},
+      {"a sliver: no window", SDL_Rect{0, 0, 2, 1}, std::nullopt},
+      {"one pixel: no window", SDL_Rect{0, 0, 1, 1}, std::nullopt},
+      {"wide but 2 high: no window", SDL_Rect{0, 0, 1000, 2}, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Fields(WindowPlace({640, 480}, c.usable)), c.expected) << c.name;
