@@ -9,6 +9,12 @@
 namespace graphics {
 
 void* ModuleEntry(const std::string& path, const char* entry, std::string_view device) {
+  if (path.empty()) {
+    runtime::Complain("the " + std::string(device) +
+                      " device cannot be loaded: the program's own file, beside which its module "
+                      "lies, is not found");
+    return nullptr;
+  }
   void* module;
   {
     // The libraries' start-up code is none of the program's arithmetic. Never closed: the

@@ -10,7 +10,8 @@
 namespace graphics {
 
 // The module's entry of that name, or nullptr after a line on standard error that names
-// the device and says why (the file and its fault, as the loader tells them).
+// the device and says why (the file and its fault, as the loader tells them; an empty path
+// where the program's own file, beside which the modules lie, was not found).
 void* ModuleEntry(const std::string& path, const char* entry, std::string_view device);
 
 // The device from the module's entry, which takes the device's settings and gives the

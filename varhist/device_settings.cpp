@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include "runtime/complaint.h"
@@ -51,14 +52,23 @@ Value Chosen(const char* entry, const Name<Value> (&names)[N], Value unset, Valu
   return unknown;
 }
 
+// The program's own file: from /proc, or where /proc is not mounted from the path it was
+// started by, taken in the folder it was started from (still the current one).
+std::string ProgramFile() {
+  char self[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length > 0) return std::string(self, static_cast<size_t>(length));
+  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (started != nullptr && realpath(started, self) != nullptr) return self;
+  return {};
+}
+
 // The module folder: the same way from the program's folder in the build tree as in an
 // installed one. Steps up are taken here, so that a line that names a module shows a
 // plain path.
 std::string ModuleFolder() {
-  char self[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return {};
-  std::string folder(self, static_cast<size_t>(length));
+  std::string folder = ProgramFile();
+  if (folder.empty()) return {};
   folder.resize(folder.rfind('/'));
   std::string_view way = MODULE_DIR_FROM_PROGRAM;
   while (way.substr(0, 3) == "../" && folder.rfind('/') != std::string::npos) {
@@ -80,9 +90,12 @@ graphics::DeviceSettings DeviceSettingsFromEnvironment() {
   settings.terminal.drawing = Chosen("VARHIST_TERMINAL", Drawings,
                                      graphics::TerminalDrawing::Guess,
                                      graphics::TerminalDrawing::Guess);
+  // Left empty where the program cannot find its own file; the loader then says so.
   std::string modules = ModuleFolder();
-  settings.window_module = modules + "/" + WINDOW_MODULE_FILE;
-  settings.terminal_module = modules + "/" + TERMINAL_MODULE_FILE;
+  if (!modules.empty()) {
+    settings.window_module = modules + "/" + WINDOW_MODULE_FILE;
+    settings.terminal_module = modules + "/" + TERMINAL_MODULE_FILE;
+  }
   return settings;
 }
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every way varhist falls back to no device, or fails to write an image, says why on one
 # line of standard error, with outside values escaped; auto with neither a display nor a
-# terminal says nothing. Each ends with exit code 1.
+# terminal says nothing. Each ends with exit code 1, within a few seconds also where the
+# display takes the connection and never answers.
 set -euo pipefail
 varhist=$1
+silent_listener=$2
 source "$(dirname "$0")/../support/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
 graphics_error=$'BGI Error: Graphics not initialized (use InitGraph)\r'
@@ -15,15 +17,17 @@ while [[ -e /tmp/.X11-unix/X$dead || -e /tmp/.X$dead-lock ]]; do dead=$((dead + 
 charts="$e2e_work/charts"
 mkdir -p "$charts/chart-3.png"
 
-# check NAME OUTPUT LINE ASSIGNMENT...: varhist run with the environment entries, standard
-# input not a terminal, ends with exit code 1, standard output OUTPUT and standard error
-# exactly LINE (nothing when empty).
+# check NAME OUTPUT LINE ARGUMENT...: varhist run with env's arguments (environment entries
+# to set, -u ENTRY to unset), standard input not a terminal, ends with exit code 1, standard
+# output OUTPUT and standard error exactly LINE (nothing when empty). It runs inside the
+# words of `inside` where those are set; a run that hangs is given up after a minute.
+inside=()
 check() {
   local name=$1 output=$2 line=$3
   shift 3
   local code=0
-  env "$@" "${emulator[@]}" "$varhist" </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
-    code=$?
+  "${inside[@]}" timeout 60 env "$@" "${emulator[@]}" "$varhist" </dev/null >"$e2e_work/out" \
+    2>"$e2e_work/err" || code=$?
   [[ $code == 1 ]] || fail "$name: exit code $code, wanted 1"
   [[ $(cat "$e2e_work/out") == "$output" ]] || fail "$name: output $(cat -A "$e2e_work/out")"
   [[ $(cat "$e2e_work/err") == "${line:+$line$'\r'}" ]] ||
@@ -54,8 +58,91 @@ check "image file a folder" "" \
 [[ $(ls -A "$charts" | tr '\n' ' ') == "chart-1.png chart-2.png chart-3.png " ]] ||
   fail "image folder after the failed chart: $(ls -A "$charts")"
 
+# SDL_VIDEODRIVER cannot turn the display that is named into an invisible window.
+for driver in dummy offscreen evdev; do
+  check "auto, dead display, SDL_VIDEODRIVER=$driver" "$graphics_error" \
+    "varhist: the display \":$dead\" cannot be opened: x11 not available" \
+    DISPLAY=":$dead" SDL_VIDEODRIVER=$driver
+done
+
+# Without /proc the module is still found beside the program (where a mount namespace may
+# be made).
+if unshare --mount true 2>/dev/null; then
+  inside=(unshare --mount sh -c 'mount -t tmpfs none /proc && exec "$@"' sh)
+  check "window, no /proc" "$graphics_error" \
+    "varhist: the display \":$dead\" cannot be opened: x11 not available" \
+    VARHIST_DEVICE=window DISPLAY=":$dead"
+  inside=()
+else
+  echo "no mount namespace here: the run without /proc is left out"
+fi
+
 start_xvfb 640x480x8
 check "window, depth 8" "$graphics_error" \
   "varhist: the screen's depth is not supported (SDL_PIXELFORMAT_UNKNOWN); at least 15 bits a pixel are needed" \
   VARHIST_DEVICE=window DISPLAY="$DISPLAY"
+start_xvfb 640x480x30
+check "window, depth 30" "$graphics_error" \
+  "varhist: the screen's pixel format (30 bits a pixel) is not one that SDL can draw on" \
+  VARHIST_DEVICE=window DISPLAY="$DISPLAY"
+start_xvfb 1x1x24
+check "window, a 1 x 1 screen" "$graphics_error" \
+  "varhist: the screen (1 x 1 pixels usable) is too small for a window" \
+  VARHIST_DEVICE=window DISPLAY="$DISPLAY"
+
+# An X server that is stopped: the kernel still takes connections for it.
+start_xvfb 640x480x24
+silent="varhist: the display \"$DISPLAY\" cannot be opened: it accepted the connection but does not answer"
+kill -STOP "$xvfb_pid"
+check "window, X server stopped" "$graphics_error" "$silent" VARHIST_DEVICE=window DISPLAY="$DISPLAY"
+check "auto, X server stopped" "$graphics_error" "$silent" DISPLAY="$DISPLAY"
+kill -CONT "$xvfb_pid"
+
+# A socket where an X server's would be, that listens and never answers; a lock file with
+# this script's process number keeps the display number from other servers meanwhile.
+number=44
+while ! (set -C && printf '%10d\n' $$ >"/tmp/.X$number-lock") 2>/dev/null; do
+  number=$((number + 1))
+done
+socket=/tmp/.X11-unix/X$number
+# silent_server PATH: the listener started on the path.
+silent_server() {
+  rm -f "$e2e_work/listening"
+  "${emulator[@]}" "$silent_listener" "$1" >"$e2e_work/listening" &
+  e2e_pids+=($!)
+  watch_program "ended $!" true
+  wait_for 30 test -s "$e2e_work/listening"
+  unwatch_program
+}
+cleanup_display() {
+  rm -f "$socket" "/tmp/.X$number-lock"
+  e2e_cleanup
+}
+trap cleanup_display EXIT
+if [[ -e $socket ]]; then
+  echo "$socket is there without its lock file: the silent X socket is left out"
+else
+  mkdir -p /tmp/.X11-unix
+  silent_server "$socket"
+  check "window, silent X socket" "$graphics_error" \
+    "varhist: the display \":$number\" cannot be opened: it accepted the connection but does not answer" \
+    VARHIST_DEVICE=window DISPLAY=":$number"
+fi
+
+# Wayland: a silent socket; a compositor without a seat (weston's headless backend, on
+# which SDL itself would crash); the socket's folder unknown, without libwayland's lines.
+unset DISPLAY
+start_weston headless-backend.so
+check "window, Wayland without a seat" "$graphics_error" \
+  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs" \
+  VARHIST_DEVICE=window
+check "auto, Wayland without a seat" "$graphics_error" \
+  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs"
+check "window, Wayland without XDG_RUNTIME_DIR" "$graphics_error" \
+  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: XDG_RUNTIME_DIR, where its socket is, is not set" \
+  -u XDG_RUNTIME_DIR VARHIST_DEVICE=window
+silent_server "$XDG_RUNTIME_DIR/varhist-silent"
+check "window, silent Wayland socket" "$graphics_error" \
+  "varhist: the display \"varhist-silent\" cannot be opened: it accepted the connection but does not answer" \
+  VARHIST_DEVICE=window WAYLAND_DISPLAY=varhist-silent
 echo "fallbacks: all passed"

@@ -63,6 +63,27 @@ start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
+# start_weston BACKEND [OPTION...]: starts the Wayland compositor weston with the backend on
+# a socket of its own in a private XDG_RUNTIME_DIR, exports WAYLAND_DISPLAY and
+# XDG_RUNTIME_DIR for it and sets weston_pid. No weston.ini, so that no test depends on one.
+weston_count=0
+start_weston() {
+  local backend=$1
+  shift
+  weston_count=$((weston_count + 1))
+  local socket=varhist-wayland-$weston_count
+  export XDG_RUNTIME_DIR=$e2e_work/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  weston --backend="$backend" --socket="$socket" --idle-time=0 --no-config "$@" \
+    >"$e2e_work/weston-errors" 2>&1 &
+  weston_pid=$!
+  e2e_pids+=("$weston_pid")
+  watch_program "ended $weston_pid" "cat $e2e_work/weston-errors"
+  wait_for 30 test -S "$XDG_RUNTIME_DIR/$socket"
+  unwatch_program
+  export WAYLAND_DISPLAY=$socket
+}
+
 # True when the child process has ended (it stays a zombie until waited for).
 ended() {
   [[ ! -e /proc/$1/stat ]] || [[ $(cut -d ")" -f 2 "/proc/$1/stat" 2>/dev/null) == " Z"* ]]
