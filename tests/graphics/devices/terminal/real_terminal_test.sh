@@ -7,7 +7,8 @@
 # took on the line and how long the first one took to appear.
 #
 # usage: real_terminal_test.sh VARHIST FAKETIME_LIBRARY CHART_IN_SCREENSHOT TERMINAL KEEP
-# TERMINAL is one of: kitty, kitty-full-screen, xterm, mlterm. KEEP is a folder that is
+# TERMINAL is one of: kitty, kitty-full-screen, xterm, mlterm, foot (a Wayland terminal, in
+# weston on the Xvfb), konsole. KEEP is a folder that is
 # emptied first and then keeps the screenshots, the image device's charts, what varhist
 # wrote and the comparisons, for a look after a failure.
 set -euo pipefail
@@ -29,13 +30,16 @@ export HOME=$keep/home XDG_CONFIG_HOME=$keep/home/config XDG_CACHE_HOME=$keep/ho
 clock=(LD_PRELOAD="$faketime_library" FAKETIME="2026-01-01 12:34:56.78" TZ=UTC
        ASAN_OPTIONS=verify_asan_link_order=0)
 
-# The screen; the terminal's command line; the whole scale the chart must have in it
+# The screen; the drawing its answers must pick; the terminal's command line; the whole
+# scale the chart must have in it
 # (cells of 9 x 18 pixels in kitty, 9 x 19 in xterm and 8 x 16 in mlterm: six-row sixel
-# bands do not fit whole cells in the last two).
+# bands do not fit whole cells in the last two); the X window that shows the terminal, by
+# its title unless told.
 title=varhist-e2e
+window_search=(--name "^$title\$") ask_modes=true
 case $terminal in
   kitty | kitty-full-screen)
-    screen=1920x1080x24
+    screen=1920x1080x24 drawing=kitty
     kitty_size=(-o initial_window_width=160c -o initial_window_height=50c) scale=1
     if [[ $terminal == kitty-full-screen ]]; then
       kitty_size=(-o initial_window_width=1920 -o initial_window_height=1080) scale=2
@@ -46,18 +50,31 @@ case $terminal in
            "${kitty_size[@]}" --title "$title")
     ;;
   xterm)
-    screen=1280x1024x24 scale=1
+    screen=1280x1024x24 scale=1 drawing=sixel
     # Window operations allowed, so that it tells its cell and window sizes in pixels.
     start=(xterm -fa "DejaVu Sans Mono" -fs 11 -ti vt340 -geometry 100x34 -bg black -fg white
            -T "$title" -xrm "XTerm*allowWindowOps: true" -e)
     ;;
   mlterm)
-    screen=1280x1024x24 scale=1
+    screen=1280x1024x24 scale=1 drawing=sixel
     mkdir -p "$HOME/.mlterm"
     printf '%s\n' "DEFAULT=DejaVu Sans Mono" "ISO10646_UCS4_1=DejaVu Sans Mono" \
       >"$HOME/.mlterm/aafont"
     start=(mlterm --type=xft -w 14 -g 90x34 -b black -f white -T "$title"
            --logmsg=false --restart=false -e)
+    ;;
+  foot)
+    # Seen and keyed through weston's own window on the Xvfb.
+    screen=1920x1080x24 scale=1 drawing=sixel window_search=(--class '^Weston Compositor$')
+    start=(env -u DISPLAY foot --config=/dev/null --font="DejaVu Sans Mono:size=11"
+           --override=colors.background=000000 --window-size-chars=100x34 --title="$title")
+    ;;
+  konsole)
+    # Its title is the tab's, not the one asked for: found by its class.
+    screen=1280x1024x24 scale=1 drawing=kitty window_search=(--class '^konsole$')
+    ask_modes=false
+    start=(env QT_QPA_PLATFORM=xcb konsole --nofork --hide-menubar --hide-tabbar
+           -p "Font=DejaVu Sans Mono,11" -p TerminalColumns=100 -p TerminalRows=34 -e)
     ;;
   *) fail "unknown terminal $terminal" ;;
 esac
@@ -71,7 +88,8 @@ env "${clock[@]}" VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$keep/charts" \
 # command (it has answered device attributes), varhist under script(1), which passes
 # everything through and keeps what varhist wrote; then its exit code; then the terminal
 # asked (DECRQM) whether the cursor is shown and the alternate screen on, its answers kept
-# without the final y.
+# without the final y. konsole answers no DECRQM (and shows the last kitty image on after
+# its deletion and the switch to the normal screen): there the modes are not asked.
 cat >"$keep/session.sh" <<EOF
 cd '$keep'
 modes=\$(stty -g)
@@ -83,6 +101,7 @@ date +%s.%N >started
 SHELL=/bin/bash script -q -f -e -O typescript -c \
   "$(printf '%q ' env "${clock[@]}" VARHIST_DEVICE=terminal "${emulator[@]}" "$varhist")"
 echo \$? >exit.new && mv exit.new exit
+$ask_modes || exit 0
 stty raw -echo
 printf '\\e[?25\$p\\e[?1049\$p'
 IFS= read -r -d y -t 60 cursor || true
@@ -92,6 +111,7 @@ printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
 EOF
 
 start_xvfb "$screen"
+[[ $terminal != foot ]] || start_weston x11-backend.so --use-pixman --width=1280 --height=960
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")
@@ -122,7 +142,7 @@ watch_program varhist_or_terminal_ended varhist_wrote
 
 # One search that stays connected until the window shows: Xvfb resets when its last client
 # leaves, and refuses a terminal that connects meanwhile, as it would between short polls.
-xdotool search --sync --onlyvisible --name "^$title\$" >"$keep/window" &
+xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" &
 e2e_pids+=($!)
 wait_for 120 ended $!
 window=$(head -n 1 "$keep/window")
@@ -155,19 +175,25 @@ for chart in 1 2 3 4; do
       'BEGIN { printf "first chart shown %.2f s after the start\n", to - from }'
   fi
   # Checked at the end, so that a run that is too large still shows all it does.
-  [[ $terminal == kitty* ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
+  [[ $drawing == kitty ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
   xdotool key "${keys[chart - 1]}"
 done
 
 watch_program "ended $terminal_pid" varhist_wrote
 wait_for 120 test -e "$keep/exit"
 [[ $(cat "$keep/exit") == 0 ]] || fail "exit code $(cat "$keep/exit") after four keys, wanted 0"
-wait_for 120 test -e "$keep/modes"
-{ read -r cursor && read -r alternate; } <"$keep/modes" || true
-[[ $cursor == $'\e[?25;1$' ]] ||
-  fail "the terminal does not tell the cursor shown after the end: $(printf %q "$cursor")"
-[[ $alternate == $'\e[?1049;2$' ]] ||
-  fail "the terminal does not tell the normal screen after the end: $(printf %q "$alternate")"
+if $ask_modes; then
+  wait_for 120 test -e "$keep/modes"
+  { read -r cursor && read -r alternate; } <"$keep/modes" || true
+  [[ $cursor == $'\e[?25;1$' ]] ||
+    fail "the terminal does not tell the cursor shown after the end: $(printf %q "$cursor")"
+  [[ $alternate == $'\e[?1049;2$' ]] ||
+    fail "the terminal does not tell the normal screen after the end: $(printf %q "$alternate")"
+fi
 unwatch_program
+# An image's start in what varhist wrote: a kitty transmission, a sixel sequence.
+image_start='\x1bP[0-9;]*q'
+[[ $drawing == sixel ]] || image_start='\x1b_Ga=T'
+grep -qaP "$image_start" "$keep/typescript" || fail "varhist drew no $drawing image"
 ((${#too_large[@]} == 0)) || fail "charts of 64 KiB or more: $(IFS=';'; echo "${too_large[*]}")"
 echo "$terminal: all passed"
