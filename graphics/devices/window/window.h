@@ -20,8 +20,11 @@ using WindowModuleOpener = Device* (*)(const WindowSettings&);
 // the first frame needs no start-up work. The frame is scaled to the window with its shape
 // kept, nearest-neighbour, black bars beside it; on a screen too small for 640 x 480 the
 // window opens at the largest 4:3 size that fits. nullptr, after a line on standard error
-// that says why, when the display named does not answer within about two seconds, its
-// depth is under 15 bits or the window cannot be opened. Closing the window ends the
+// that says why, when the display named does not answer within about two seconds (also
+// one that took the connection), a Wayland one has no seat, the screen's pixels are not
+// ones SDL draws (depth under 15 bits, or an unknown format), not even 4 x 3 pixels fit
+// or the window cannot be opened. DISPLAY picks X11, else WAYLAND_DISPLAY Wayland,
+// whatever SDL_VIDEODRIVER says. Closing the window ends the
 // program as the break does: exit code 255, no message; a display or window that goes
 // away ends it so too, after a line on standard error.
 // Depends on SDL2 with its X11 or Wayland video driver; renders in software.
