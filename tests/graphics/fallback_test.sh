@@ -66,8 +66,10 @@ for driver in dummy offscreen evdev; do
 done
 
 # Without /proc the module is still found beside the program (where a mount namespace may
-# be made).
-if unshare --mount true 2>/dev/null; then
+# be made, and not under the address sanitizer, whose runtime reads /proc itself).
+if grep -qa __asan_init "$varhist"; then
+  echo "built with the address sanitizer: the run without /proc is left out"
+elif unshare --mount true 2>/dev/null; then
   inside=(unshare --mount sh -c 'mount -t tmpfs none /proc && exec "$@"' sh)
   check "window, no /proc" "$graphics_error" \
     "varhist: the display \":$dead\" cannot be opened: x11 not available" \
