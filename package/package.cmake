@@ -6,8 +6,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog newest_entry LIMIT_COUNT 1)
 string(REGEX MATCH "^varhist \\(([^)]*)\\)" newest_entry_start "${newest_entry}")
 if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "package/changelog begins with '${newest_entry}', "
-                      "not with an entry for version ${PROJECT_VERSION}")
+  message(FATAL_ERROR "package/changelog's newest entry is '${newest_entry_start}', "
+                      "not one for 'varhist (${PROJECT_VERSION})'")
 endif()
 set(CPACK_PACKAGE_CONTACT "varhist developers <varhist@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching programs: variate histograms and a reachability tree")
