@@ -28,6 +28,7 @@ inline int32_t RoundToInt32(long double x) {
   return static_cast<int32_t>(rounded);
 }
 #elif __LDBL_MANT_DIG__ == 113
+// aarch64 and wasm32, whose long double is binary128.
 using Extended = SoftExtended;
 #else
 #error "extended values need long double in the x87 format or in binary128"

@@ -4,6 +4,17 @@
 #include <bit>
 #include <cstdint>
 
+#if !defined(__cpp_lib_bit_cast)
+// The C++ library of the web build (emscripten 3.1.6) has no std::bit_cast yet; its compiler's
+// builtin is the same operation.
+namespace std {
+template <typename To, typename From>
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
+
 namespace runtime {
 
 __extension__ typedef unsigned __int128 Uint128;

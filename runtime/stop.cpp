@@ -10,7 +10,9 @@
 #include "runtime/output.h"
 #include "runtime/write_all.h"
 
+#if !defined(__wasm__)
 extern "C" const char __executable_start[];  // provided by the linker
+#endif
 
 namespace runtime {
 namespace {
@@ -18,6 +20,15 @@ namespace {
 StopHook hooks[MaxStopHooks];
 volatile sig_atomic_t hook_count = 0;
 volatile sig_atomic_t stopping = 0;
+
+// Where the program's code starts; code addresses on wasm are offsets in the module already.
+uintptr_t ProgramStart() {
+#if defined(__wasm__)
+  return 0;
+#else
+  return reinterpret_cast<uintptr_t>(__executable_start);
+#endif
+}
 
 // Held for good: the process ends after the hooks, and a signal meanwhile only waits.
 void HoldForTheStop() {
@@ -33,8 +44,7 @@ void RunHooksAndFlush() {
 }  // namespace
 
 CodeLocation LocationOf(const void* address) {
-  auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) -
-                                      reinterpret_cast<uintptr_t>(__executable_start));
+  auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) - ProgramStart());
   return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
 }
 

@@ -1,14 +1,12 @@
 // varhist: histograms of four random distributions, one chart per key press.
-#include "graphics/device_choice.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
-#include "runtime/clock.h"
 #include "runtime/coprocessor.h"
 #include "runtime/float_faults.h"
 #include "runtime/generator.h"
 #include "runtime/start.h"
 #include "runtime/stop.h"
-#include "varhist/device_settings.h"
+#include "varhist/platform_seams.h"
 #include "varhist/run.h"
 
 int main() {
@@ -16,12 +14,11 @@ int main() {
   runtime::RequireCoprocessor();
   runtime::TrapFloatFaults();
 
-  const graphics::DeviceSettings devices = varhist::DeviceSettingsFromEnvironment();
-  graphics::Graph graph([&devices] { return graphics::OpenDevice(devices); });
+  graphics::Graph graph(varhist::PlatformDevice());
   graphics::ScreenKeyboard keyboard(graph);
   // Seeded once from the time of day; every draw of the run comes from this sequence.
-  runtime::SystemClock clock;
-  runtime::CongruentialGenerator generator(runtime::SeedFromTime(clock.Now()));
+  runtime::CongruentialGenerator generator(
+      runtime::SeedFromTime(varhist::PlatformClock().Now()));
   varhist::Platform platform{generator, graph, keyboard};
 
   static varhist::VarhistState state{};

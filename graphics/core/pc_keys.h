@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace graphics::pc_keys {
 
@@ -18,5 +19,25 @@ constexpr uint8_t F1 = 59;
 constexpr uint8_t F11 = 133, F12 = 134;
 constexpr uint8_t Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                   PageDown = 81, Insert = 82, Delete = 83;
+
+// The keys without a character, by the names the UI Events standard gives them (a browser's
+// KeyboardEvent.key), with the code they give, or 0 and the scan code that follows it.
+struct NamedKey {
+  std::string_view name;
+  uint8_t code;
+  uint8_t scan;
+};
+
+constexpr NamedKey NamedKeys[] = {
+    {"Enter", Enter, 0},      {"Escape", Escape, 0},   {"Backspace", Backspace, 0},
+    {"Tab", Tab, 0},          {"F1", 0, F1},           {"F2", 0, F1 + 1},
+    {"F3", 0, F1 + 2},        {"F4", 0, F1 + 3},       {"F5", 0, F1 + 4},
+    {"F6", 0, F1 + 5},        {"F7", 0, F1 + 6},       {"F8", 0, F1 + 7},
+    {"F9", 0, F1 + 8},        {"F10", 0, F1 + 9},      {"F11", 0, F11},
+    {"F12", 0, F12},          {"Home", 0, Home},       {"ArrowUp", 0, Up},
+    {"PageUp", 0, PageUp},    {"ArrowLeft", 0, Left},  {"ArrowRight", 0, Right},
+    {"End", 0, End},          {"ArrowDown", 0, Down},  {"PageDown", 0, PageDown},
+    {"Insert", 0, Insert},    {"Delete", 0, Delete},
+};
 
 }  // namespace graphics::pc_keys

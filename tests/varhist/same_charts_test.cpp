@@ -1,5 +1,6 @@
 // The four charts' counts and the run's stop at a few hundred clock times, as a cross build
-// computes them (aarch64 under qemu, i386 on this kernel) and as this build does.
+// computes them (aarch64 under qemu, i386 on this kernel, wasm32 under node) and as this
+// build does.
 #include <unistd.h>
 
 #include <cstdint>
@@ -167,13 +168,14 @@ int ChartLines(const std::string& output) {
   return lines;
 }
 
-// Every count and stop of the target's build as in this one.
-void ExpectSameCharts(const std::string& target) {
+// Every count and stop of the target's build (made by the script named) as in this one.
+void ExpectSameCharts(const std::string& target, const std::string& script) {
   const std::string build = CROSS_BUILD_PREFIX + target;
-  const std::vector<std::string> foreign = CommandOf(build + "/tests/varhist/chart_counts.command");
-  if (foreign.empty() || access(foreign.back().c_str(), X_OK) != 0) {
-    GTEST_SKIP() << "no " << target << " build of chart_counts in " << build
-                 << "; scripts/cross " << target << " makes one";
+  const std::vector<std::string> foreign =
+      CommandOf(build + "/tests/varhist/chart_counts.command");
+  if (foreign.empty() || access(foreign.back().c_str(), R_OK) != 0) {
+    GTEST_SKIP() << "no " << target << " build of chart_counts in " << build << "; "
+                 << script << " makes one";
   }
   const std::vector<std::string> own = CommandOf(OWN_CHART_COUNTS_COMMAND);
   ASSERT_FALSE(own.empty());
@@ -196,8 +198,11 @@ void ExpectSameCharts(const std::string& target) {
   }
 }
 
-TEST(SameChartsTest, OnAarch64) { ExpectSameCharts("aarch64"); }
+TEST(SameChartsTest, OnAarch64) { ExpectSameCharts("aarch64", "scripts/cross aarch64"); }
 
-TEST(SameChartsTest, OnI386) { ExpectSameCharts("i386"); }
+TEST(SameChartsTest, OnI386) { ExpectSameCharts("i386", "scripts/cross i386"); }
+
+// The web build's program is a script that node runs.
+TEST(SameChartsTest, OnWasm32) { ExpectSameCharts("web", "scripts/web"); }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+# How soon varhist's page shows its charts in headless Chromium, measured in the page with
+# performance.now(): the first chart from the navigation's start, each later one from the
+# key press before it. Prints the median of a number of page loads and the slowest.
+# Usage: benchmarks/web_timing.py [build-web/varhist.html] [loads]
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests',
+                                'web'))
+import browsers  # noqa: E402
+
+# Times of the frames put on the canvas and of the key presses, from the navigation's start.
+Preload = '''
+window.chartTimes = [];
+window.keyTimes = [];
+const put = CanvasRenderingContext2D.prototype.putImageData;
+CanvasRenderingContext2D.prototype.putImageData = function() {
+  put.apply(this, arguments);
+  window.chartTimes.push(performance.now());
+};
+window.addEventListener('keydown', () => window.keyTimes.push(performance.now()), true);
+'''
+
+
+def one_load(browser, page):
+    browser.open(f'file://{page}?time=12:34:56.78', 800, 600, Preload)
+    for n in range(1, 5):
+        browsers.wait_for(lambda: browser.evaluate('window.chartTimes.length') >= n,
+                          f'chart {n}')
+        browser.press('Return')
+    times = browser.evaluate_json('[window.chartTimes, window.keyTimes]')
+    charts, keys = times
+    return [charts[0]] + [charts[n] - keys[n - 1] for n in range(1, 4)]
+
+
+def main():
+    page = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web/varhist.html')
+    loads = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    browser = browsers.start('chromium')
+    try:
+        runs = [one_load(browser, page) for _ in range(loads)]
+    finally:
+        browser.quit()
+    names = ['uniform, from the start', 'exponential, from its key', 'Erlang, from its key',
+             'hyperexponential, from its key']
+    for n, name in enumerate(names):
+        values = [run[n] for run in runs]
+        print(f'{name:32} median {statistics.median(values):6.1f} ms, '
+              f'slowest {max(values):6.1f} ms ({loads} loads)')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,17 @@
+// The seams of varhist on Linux: the device its environment chooses, the system's clock.
+#include "graphics/device_choice.h"
+#include "varhist/device_settings.h"
+#include "varhist/platform_seams.h"
+
+namespace varhist {
+
+graphics::DeviceOpener PlatformDevice() {
+  return [devices = DeviceSettingsFromEnvironment()] { return graphics::OpenDevice(devices); };
+}
+
+runtime::Clock& PlatformClock() {
+  static runtime::SystemClock clock;
+  return clock;
+}
+
+}  // namespace varhist
