@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "benchmarks/chart_keys_device.h"
-#include "graphics/graph.h"
-#include "graphics/screen_keyboard.h"
-#include "runtime/generator.h"
-#include "varhist/platform.h"
-#include "varhist/run.h"
+#include "runtime/clock.h"
+#include "varhist/program.h"
 #include "varhist/stores.h"
 
 int main(int argc, char** argv) {
@@ -23,11 +20,8 @@ int main(int argc, char** argv) {
   for (int run = 0; run < runs; ++run) {
     *state = {};
     auto start = std::chrono::steady_clock::now();
-    runtime::CongruentialGenerator generator(12345);
-    graphics::Graph graph([] { return std::make_unique<ChartKeysDevice>(); });
-    graphics::ScreenKeyboard keyboard(graph);
-    varhist::Platform platform{generator, graph, keyboard};
-    varhist::RunVarhist(*state, platform);
+    runtime::FixedClock clock({12, 34, 56, 78});
+    varhist::RunProgram(*state, clock, [] { return std::make_unique<ChartKeysDevice>(); });
     std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - start;
     times.push_back(taken.count());
   }

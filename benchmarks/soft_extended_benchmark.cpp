@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
 #include "tests/runtime/x87_reference.h"
 
@@ -91,6 +92,11 @@ template <typename T>
 void SquareRoot(benchmark::State& state) {
   Run<T, T>(state, [](T a, T) { return Root(a); });
 }
+// Of the second operands, in (0.001, 1.001), about the draws.
+template <typename T>
+void Logarithm(benchmark::State& state) {
+  Run<T, T>(state, [](T, T b) { return runtime::Ln(b); });
+}
 template <typename T>
 void StoreToFloat(benchmark::State& state) {
   Run<T, float>(state, [](T a, T) { return static_cast<float>(a); });
@@ -121,6 +127,7 @@ BOTH(Subtract);
 BOTH(Multiply);
 BOTH(Divide);
 BOTH(SquareRoot);
+BOTH(Logarithm);
 BOTH(StoreToFloat);
 BOTH(StoreToDouble);
 BOTH(StoreAndLoadFloat);

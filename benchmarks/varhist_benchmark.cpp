@@ -16,16 +16,22 @@
 #include "graphics/core/device.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
+#include "runtime/clock.h"
 #include "runtime/extended_math.h"
 #include "runtime/generator.h"
 #include "varhist/derived_phases.h"
 #include "varhist/draw_chart.h"
 #include "varhist/fill_uniform.h"
-#include "varhist/run.h"
+#include "varhist/program.h"
+#include "varhist/stores.h"
 
 namespace {
 
-constexpr int LogarithmsPerRun = 5000 + 100000 + 5000;
+using varhist::ErlangOrder;
+using varhist::SampleCount;
+
+// The exponential, Erlang and hyperexponential phases' logarithms.
+constexpr int LogarithmsPerRun = SampleCount + ErlangOrder * SampleCount + SampleCount;
 
 std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<ChartKeysDevice>(); }
 
@@ -60,13 +66,10 @@ BENCHMARK(BareLn)->Unit(benchmark::kMillisecond);
 // The whole run on a device that costs nothing: four phases, each with its chart.
 void FourPhases(benchmark::State& bench) {
   auto state = std::make_unique<varhist::VarhistState>();
+  runtime::FixedClock clock({12, 34, 56, 78});
   for (auto _ : bench) {
     *state = {};
-    runtime::CongruentialGenerator generator(12345);
-    graphics::Graph graph(OpenQuiet);
-    graphics::ScreenKeyboard keyboard(graph);
-    varhist::Platform platform{generator, graph, keyboard};
-    varhist::RunVarhist(*state, platform);
+    varhist::RunProgram(*state, clock, OpenQuiet);
   }
 }
 BENCHMARK(FourPhases)->Unit(benchmark::kMillisecond);

@@ -22,4 +22,14 @@ class SystemClock : public Clock {
   TimeOfDay Now() override;
 };
 
+// A clock that always shows one time of day: a run for a chosen time.
+class FixedClock : public Clock {
+ public:
+  explicit FixedClock(TimeOfDay time) : time_(time) {}
+  TimeOfDay Now() override { return time_; }
+
+ private:
+  TimeOfDay time_;
+};
+
 }  // namespace runtime

@@ -9,7 +9,8 @@
 namespace runtime {
 
 void RequireCoprocessor() {
-  // Every x86-64 processor has the unit; only the entry can say otherwise.
+  // Every processor this builds for has the hardware: the x87 on x86-64 and i386, its own
+  // unit on aarch64. Only the entry can say otherwise.
   const char* entry = std::getenv("87");
   if (entry == nullptr || entry[0] == 'Y' || entry[0] == 'y') return;
   Stop(NoCoprocessorExitCode, "Numeric co-processor required\r\n");

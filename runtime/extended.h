@@ -6,7 +6,7 @@
 
 #include "runtime/exit_codes.h"
 #include "runtime/stop.h"
-#if __LDBL_MANT_DIG__ != 64
+#if __LDBL_MANT_DIG__ != 64 && defined(__SIZEOF_INT128__)
 #include "runtime/soft_extended.h"
 #endif
 
@@ -27,11 +27,12 @@ inline int32_t RoundToInt32(long double x) {
   if (rounded != static_cast<int32_t>(rounded)) RuntimeErrorHere(FloatInvalid);
   return static_cast<int32_t>(rounded);
 }
-#elif __LDBL_MANT_DIG__ == 113
-// aarch64 and wasm32, whose long double is binary128.
+#elif __LDBL_MANT_DIG__ == 113 && defined(__SIZEOF_INT128__)
+// aarch64 and wasm32: SoftExtended computes in 128-bit integers, and a long double
+// constant, in binary128, rounds to the same 64 bits as on the x87.
 using Extended = SoftExtended;
 #else
-#error "extended values need long double in the x87 format or in binary128"
+#error "extended values need long double in the x87 format, or in binary128 and 128-bit integers"
 #endif
 
 }  // namespace runtime

@@ -1,4 +1,5 @@
-// The extended-precision natural logarithm and square root, with their domain faults.
+// The natural logarithm and square root of each extended-precision type, with their domain
+// faults: long double's where it is the x87 format, SoftExtended's wherever it is built.
 #pragma once
 
 #include <cmath>
@@ -6,10 +7,12 @@
 #include "runtime/exit_codes.h"
 #include "runtime/extended.h"
 #include "runtime/stop.h"
+#ifdef __SIZEOF_INT128__
+#include "runtime/soft_extended.h"
+#endif
 
 namespace runtime {
 
-// Without the x87, Extended is SoftExtended, with its own Ln and Sqrt.
 #if __LDBL_MANT_DIG__ == 64
 // Natural logarithm; the logarithm of zero, of a negative number or of a NaN is runtime
 // error FloatInvalid at the caller. Inline, as it runs in the programs' innermost loops.
@@ -44,6 +47,25 @@ namespace runtime {
 [[gnu::always_inline]] inline long double Sqrt(long double x) {
   if (x < 0 || x != x) RuntimeErrorHere(FloatInvalid);
   return sqrtl(x);
+}
+#endif
+
+#ifdef __SIZEOF_INT128__
+// Both check their domain inline, so that a runtime error names the caller's site.
+
+// The logarithm of zero, of a negative number or of a NaN is runtime error FloatInvalid.
+[[gnu::always_inline]] inline SoftExtended Ln(SoftExtended x) {
+  if (!(Checked(masked::Compare(x, SoftExtended{}, NanComparison::Quiet)) > 0)) {
+    RuntimeErrorHere(FloatInvalid);
+  }
+  return LogarithmOfPositive(x);
+}
+
+// The square root, rounded once; that of −0 is −0. The root of a negative number or of a
+// NaN is runtime error FloatInvalid.
+[[gnu::always_inline]] inline SoftExtended Sqrt(SoftExtended x) {
+  if (IsNaN(x)) RuntimeErrorHere(FloatInvalid);
+  return Checked(masked::SquareRoot(x));
 }
 #endif
 

@@ -2,9 +2,9 @@
 #include "runtime/float_faults.h"
 
 #include <cfenv>
-#include <csignal>
 
 #include "runtime/exit_codes.h"
+#include "runtime/signals.h"
 #include "runtime/stop.h"
 
 namespace runtime {
@@ -24,11 +24,7 @@ void OnFloatFault(int, siginfo_t* info, void*) {
 }  // namespace
 
 void TrapFloatFaults() {
-  struct sigaction action {};
-  action.sa_sigaction = OnFloatFault;
-  action.sa_flags = SA_SIGINFO;
-  action.sa_mask = HeldSignals();
-  sigaction(SIGFPE, &action, nullptr);
+  HandleSignal(SIGFPE, OnFloatFault);
   fesetround(FE_TONEAREST);
   feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(TrappedFaults);

@@ -12,7 +12,7 @@ constexpr Extended TwoToMinus32 = 0x1p-32L;
 }  // namespace
 
 Extended CongruentialGenerator::Draw() {
-  seed_ = seed_ * 134775813u + 1u;
+  seed_ = seed_ * Multiplier + 1u;
   return (Extended(static_cast<int32_t>(seed_)) + TwoTo31) * TwoToMinus32;
 }
 

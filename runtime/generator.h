@@ -16,10 +16,12 @@ class Generator {
 };
 
 // The 32-bit linear congruential generator: the seed advances as
-// seed * 134775813 + 1 (mod 2^32) before every draw, and a draw is
+// seed * Multiplier + 1 (mod 2^32) before every draw, and a draw is
 // (the seed read as signed + 2^31) * 2^-32, a multiple of 2^-32 from 0 to 1 - 2^-32.
 class CongruentialGenerator : public Generator {
  public:
+  static constexpr uint32_t Multiplier = 134775813u;
+
   explicit CongruentialGenerator(uint32_t seed) : seed_(seed) {}
   Extended Draw() override;
   uint32_t Seed() const { return seed_; }

@@ -7,6 +7,7 @@
 
 #include "runtime/exit_codes.h"
 #include "runtime/stop.h"
+#include "runtime/write_all.h"
 
 namespace runtime {
 
@@ -19,19 +20,15 @@ FileSink::FileSink(int fd) : fd_(fd) {
 }
 
 int FileSink::Write(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      if (regular_ && done < bytes.size()) return DiskWriteError;  // the file took only part
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (regular_ && (n == 0 || errno == ENOSPC || errno == EFBIG)) return DiskWriteError;
-    return n == 0 ? EIO : errno;
+  // Without a wait: a descriptor that takes nothing now fails the write (EAGAIN).
+  Written written = WriteAll(fd_, bytes, 0);
+  if (written.bytes == bytes.size()) return 0;
+  // A regular file that took only part, or nothing for want of room, is full.
+  if (regular_ && (written.bytes > 0 || written.error == 0 || written.error == ENOSPC ||
+                   written.error == EFBIG)) {
+    return DiskWriteError;
   }
-  return 0;
+  return written.error == 0 ? EIO : written.error;
 }
 
 void Output::Text(std::string_view text) {

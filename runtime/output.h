@@ -26,6 +26,8 @@ class FileSink : public OutputSink {
  private:
   int fd_;
   bool regular_ = false;
+  // A descriptor that fstat cannot tell about counts as a device, the kind written at the
+  // end of each piece: its failure then shows at the first piece, not a block later.
   bool device_ = true;
 };
 

@@ -318,10 +318,6 @@ Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, Nan
 
 }  // namespace masked
 
-#if __LDBL_MANT_DIG__ == 113
-SoftExtended LogarithmOfPositive(SoftExtended x) { return SoftExtended(logl(x.ToBinary128())); }
-#endif
-
 void StopOnFaults(unsigned faults) {
   int number = FloatOverflow;
   if ((faults & InvalidFault) != 0) {

@@ -167,28 +167,10 @@ constexpr bool IsNaN(SoftExtended x) {
   return (x.bits().sign_exponent & 0x7FFF) == 0x7FFF && x.bits().significand << 1 != 0;
 }
 
-// Ln and Sqrt check their domain inline, so that a runtime error names the caller's site.
-
-// The square root, rounded once; that of −0 is −0. The root of a negative number or of a
-// NaN is runtime error FloatInvalid.
-[[gnu::always_inline]] inline SoftExtended Sqrt(SoftExtended x) {
-  if (IsNaN(x)) RuntimeErrorHere(FloatInvalid);
-  return Checked(masked::SquareRoot(x));
-}
-
-#if __LDBL_MANT_DIG__ == 113
-// The binary128 logarithm of a positive x, rounded to 64 bits. The x87's own logarithm is
-// not always correctly rounded: it differs by a unit in the last place for about a fifth
-// of the generator's draws.
+// The logarithm of a positive x (+infinity included), for runtime::Ln (runtime/extended_math.h),
+// which checks the domain first. Within about 2^-110 of the exact one before its rounding, it
+// rounds as the exact one does; the x87's own logarithm is not always correctly rounded: it
+// differs by a unit in the last place for about a fifth of the generator's draws.
 SoftExtended LogarithmOfPositive(SoftExtended x);
-
-// The logarithm of zero, of a negative number or of a NaN is runtime error FloatInvalid.
-[[gnu::always_inline]] inline SoftExtended Ln(SoftExtended x) {
-  if (!(Checked(masked::Compare(x, SoftExtended{}, NanComparison::Quiet)) > 0)) {
-    RuntimeErrorHere(FloatInvalid);
-  }
-  return LogarithmOfPositive(x);
-}
-#endif
 
 }  // namespace runtime

@@ -9,4 +9,9 @@ namespace runtime {
 // shows up as a failed write instead of killing the process.
 void StartProgram();
 
+// The start's first step: a closed standard file is held by a read-only /dev/null, so that
+// it stays closed for writing (EBADF) and no file the program opens later can take its
+// number. Open ones are left as they are.
+void HoldClosedStandardFiles();
+
 }  // namespace runtime

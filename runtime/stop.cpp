@@ -2,12 +2,12 @@
 #include "runtime/stop.h"
 
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "runtime/complaint.h"
 #include "runtime/output.h"
+#include "runtime/signals.h"
 #include "runtime/write_all.h"
 
 #if !defined(__wasm__)
@@ -47,26 +47,6 @@ CodeLocation LocationOf(const void* address) {
   auto offset = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address) - ProgramStart());
   return {static_cast<uint16_t>(offset >> 16), static_cast<uint16_t>(offset & 0xFFFF)};
 }
-
-sigset_t HeldSignals() {
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGWINCH);
-  sigaddset(&held, SIGTSTP);
-  // A fault that is held when it happens kills the process at once, hooks or not.
-  for (int signal_number : FatalSignals) {
-    if (signal_number != SIGSEGV && signal_number != SIGBUS) sigaddset(&held, signal_number);
-  }
-  return held;
-}
-
-SignalsHeld::SignalsHeld() {
-  sigset_t held = HeldSignals();
-  sigprocmask(SIG_BLOCK, &held, &saved_);
-}
-
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
 void AddStopHook(StopHook hook) {
   if (hook_count == MaxStopHooks) {
@@ -127,13 +107,8 @@ void StopBySignal(int signal_number) {
     stopping = 1;
     RunHooksAndFlush();
   }
-  signal(signal_number, SIG_DFL);
-  sigset_t own;  // held, or blocked while its handler runs
-  sigemptyset(&own);
-  sigaddset(&own, signal_number);
-  sigprocmask(SIG_UNBLOCK, &own, nullptr);
-  raise(signal_number);
-  _exit(128 + signal_number);  // only if the signal was blocked
+  RaiseByDefault(signal_number);
+  _exit(128 + signal_number);  // only if the signal did not end the process
 }
 
 }  // namespace runtime

@@ -1,9 +1,11 @@
 // The one way out of a program: stop hooks, buffered output, the message, the exit code.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <string_view>
+
+// The held signals, which wait while the stop hooks run.
+#include "runtime/signals.h"
 
 namespace runtime {
 
@@ -25,29 +27,6 @@ using StopHook = void (*)();
 constexpr int MaxStopHooks = 8;
 void AddStopHook(StopHook hook);
 void RemoveStopHook(StopHook hook);
-
-// The signals that end a run caught, then die of the signal (StopBySignal); the runtime's
-// start gives them their handler.
-inline constexpr int FatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
-                                       SIGUSR2, SIGALRM, SIGSEGV, SIGBUS};
-
-// The signals that wait while the stop hooks run or change: the break, the fatal signals
-// that can wait (a fault cannot), and the resize and the terminal stop, whose redraw and
-// restore must not meet a stop's restore.
-sigset_t HeldSignals();
-
-// Holds the held signals for a scope, in which a stop by a signal cannot come between
-// steps that must be seen together (a file created and its name published).
-class SignalsHeld {
- public:
-  SignalsHeld();
-  ~SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 // Runs the stop hooks with the held signals waiting, writes what standard output still
 // holds, then the message, and exits with the code. Safe to call from a signal handler.

@@ -9,7 +9,7 @@
 
 namespace runtime {
 
-void WriteAll(int fd, std::string_view text, int patience_ms) {
+Written WriteAll(int fd, std::string_view text, int patience_ms) {
   Stopwatch waited;
   size_t done = 0;
   while (done < text.size()) {
@@ -18,20 +18,22 @@ void WriteAll(int fd, std::string_view text, int patience_ms) {
       done += static_cast<size_t>(n);
       continue;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (n == 0) return {done, 0};
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
       int wait = WaitAsLongAsItTakes;
       if (patience_ms != WaitAsLongAsItTakes) {
         long left = patience_ms - waited.ElapsedMs();
-        if (left <= 0) return;
+        if (left <= 0) return {done, EAGAIN};
         wait = static_cast<int>(left);
       }
       pollfd descriptor{fd, POLLOUT, 0};
       poll(&descriptor, 1, wait);
       continue;
     }
-    return;
+    return {done, errno};
   }
+  return {done, 0};
 }
 
 }  // namespace runtime

@@ -1,6 +1,7 @@
 // Writes every byte of a text on a file descriptor, as far as the descriptor takes them.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace runtime {
@@ -8,10 +9,17 @@ namespace runtime {
 // Patience without bound: wait for the descriptor as long as it takes.
 constexpr int WaitAsLongAsItTakes = -1;
 
+// How far a write came: the bytes the descriptor took, and the errno of the failed write
+// that ended it early (EAGAIN when the patience ran out), or 0 for a write that took none.
+struct Written {
+  size_t bytes;
+  int error;
+};
+
 // Retries interrupted and partial writes, and waits for a non-blocking descriptor that is
-// full, for at most `patience_ms` in all; gives up silently at the first failure, for
-// writers that have nowhere to report one (the stop, a device's restore, lines on
-// standard error). Async-signal-safe.
-void WriteAll(int fd, std::string_view text, int patience_ms = WaitAsLongAsItTakes);
+// full, for at most `patience_ms` in all (0: not at all); ends at the first failure. Its
+// callers that have nowhere to report a failure (the stop, a device's restore, lines on
+// standard error) pass over what it returns. Async-signal-safe.
+Written WriteAll(int fd, std::string_view text, int patience_ms = WaitAsLongAsItTakes);
 
 }  // namespace runtime

@@ -1,8 +1,11 @@
-// Checks that runtime::Ln equals the C library's logl bit for bit on every argument varhist
-// can pass it: each positive float up to 1 (a stored sample) and each k * 2^-32 for
-// k = 1..2^32 (a draw). Runs one thread per processor it may use (taskset limits them), with
-// the program's floating-point traps. Prints the mismatches and the time taken; exits 1 on
-// any mismatch.
+// Checks runtime::Ln on every argument varhist can pass it: each positive float up to 1 (a
+// stored sample) and each k * 2^-32 for k = 1..2^32 (a draw). The x87's must equal the C
+// library's logl bit for bit; SoftExtended's must equal libquadmath's binary128 logq rounded
+// to 64 bits, the exact logarithm's rounding, or either neighbour where logq lies within a
+// unit of its last place of a rounding boundary and cannot tell (those are counted), where
+// SoftExtended is built. Runs one
+// thread per processor it may use (taskset limits them), with the program's floating-point
+// traps. Prints the mismatches and the time taken; exits 1 on any mismatch.
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -18,6 +21,10 @@
 
 #include "runtime/extended_math.h"
 #include "runtime/float_faults.h"
+#ifdef __SIZEOF_INT128__
+#include "tests/runtime/soft_logarithm_reference.h"
+#include "tests/runtime/x87_reference.h"
+#endif
 
 namespace {
 
@@ -46,6 +53,8 @@ const ArgumentSet Sets[] = {
 struct Tally {
   std::atomic<uint64_t> next{1};
   std::atomic<uint64_t> mismatches{0};
+  std::atomic<uint64_t> soft_mismatches{0};
+  std::atomic<uint64_t> undecided{0};
   std::mutex shown_lock;
   int shown = 0;
 };
@@ -56,6 +65,23 @@ void Show(Tally& tally, long double x) {
   std::printf("  mismatch at %La: Ln %La, logl %La\n", x, runtime::Ln(x), logl(x));
 }
 
+#ifdef __SIZEOF_INT128__
+// SoftExtended's logarithm of x against logq's.
+void CheckSoft(Tally& tally, long double x, uint64_t& mismatches, uint64_t& undecided) {
+  auto expected = testing_support::ReferenceLogarithm(testing_support::Soft(x));
+  if (expected.undecided) ++undecided;
+  runtime::SoftExtended::Bits ln = runtime::Ln(testing_support::Soft(x)).bits();
+  if (expected.Accepts(runtime::SoftExtended(ln))) return;
+  ++mismatches;
+  std::lock_guard<std::mutex> hold(tally.shown_lock);
+  if (tally.shown++ >= ShownMismatches) return;
+  std::printf("  SoftExtended mismatch at %La: Ln %04x:%016llx, logq %04x:%016llx\n", x,
+              ln.sign_exponent, static_cast<unsigned long long>(ln.significand),
+              expected.nearest.bits().sign_exponent,
+              static_cast<unsigned long long>(expected.nearest.bits().significand));
+}
+#endif
+
 // Takes chunks of the set until none is left.
 void CheckChunks(const ArgumentSet& set, Tally& tally) {
   runtime::TrapFloatFaults();  // this thread's unit as the program runs it
@@ -63,14 +89,20 @@ void CheckChunks(const ArgumentSet& set, Tally& tally) {
     uint64_t first = tally.next.fetch_add(ChunkSize);
     if (first > set.count) return;
     uint64_t last = std::min(set.count, first + ChunkSize - 1);
-    uint64_t mismatches = 0;
+    uint64_t mismatches = 0, soft_mismatches = 0, undecided = 0;
     for (uint64_t i = first; i <= last; ++i) {
       long double x = set.argument(i);
-      if (SameBits(runtime::Ln(x), logl(x))) continue;
-      ++mismatches;
-      Show(tally, x);
+      if (!SameBits(runtime::Ln(x), logl(x))) {
+        ++mismatches;
+        Show(tally, x);
+      }
+#ifdef __SIZEOF_INT128__
+      CheckSoft(tally, x, soft_mismatches, undecided);
+#endif
     }
     tally.mismatches += mismatches;
+    tally.soft_mismatches += soft_mismatches;
+    tally.undecided += undecided;
   }
 }
 
@@ -81,10 +113,13 @@ uint64_t CheckSet(const ArgumentSet& set, unsigned threads) {
   for (unsigned t = 0; t < threads; ++t) workers.emplace_back([&] { CheckChunks(set, tally); });
   for (std::thread& worker : workers) worker.join();
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  std::printf("%s: %llu arguments, %llu mismatches, %.1f s\n", set.name,
-              static_cast<unsigned long long>(set.count),
-              static_cast<unsigned long long>(tally.mismatches.load()), took.count());
-  return tally.mismatches;
+  std::printf("%s: %llu arguments, %llu mismatches with logl, %llu of SoftExtended with logq "
+              "(%llu undecided by logq), %.1f s\n",
+              set.name, static_cast<unsigned long long>(set.count),
+              static_cast<unsigned long long>(tally.mismatches.load()),
+              static_cast<unsigned long long>(tally.soft_mismatches.load()),
+              static_cast<unsigned long long>(tally.undecided.load()), took.count());
+  return tally.mismatches + tally.soft_mismatches;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 namespace varhist {
 namespace {
 
-constexpr int16_t ErlangOrder = 20;
 // Constants in the widths they are kept in: 32-bit floats, and extended ones.
 constexpr float ExponentialRate = 0.5f;
 constexpr float ErlangRate = 50000.0f;

@@ -32,6 +32,7 @@ void DrawChart(const VarhistState& state, graphics::Graph& graph) {
     int32_t h = runtime::RoundToInt32(Extended(state.Histogram[i]) * Extended(VerticalScale));
     auto top = static_cast<int16_t>(CheckedSub<int32_t>(graph.GetMaxY(), h));
     int16_t bottom = graph.GetMaxY();
+    // Colours 1 to 15 in turn, never 0: the background, on which a bar would vanish.
     int16_t colour = CheckedAdd<int16_t>(static_cast<int16_t>(i % 15), 1);
     graph.SetFillStyle(SolidFill, static_cast<uint16_t>(colour));
     graph.Bar3D(left, top, right, bottom, BarDepth, true);

@@ -13,6 +13,8 @@ namespace varhist {
 using Extended = runtime::Extended;
 
 constexpr int16_t SampleCount = 5000;
+// The Erlang phase draws this many fresh values for each of its samples.
+constexpr int16_t ErlangOrder = 20;
 constexpr int16_t BinCount = 50;
 
 using SampleArray = runtime::Numbered<float, SampleCount>;

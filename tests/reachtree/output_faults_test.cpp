@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -70,26 +71,29 @@ std::string ReadAll(int fd) {
   }
 }
 
-TEST(ReachtreeRunTest, FileGetsTheReportByteForByte) {
-  TemporaryFile file;
-  Ending ending = RunReachtree(file.fd());
-  EXPECT_EQ(ending.exit_code, 0);
-  EXPECT_EQ(file.Contents(), ExpectedReport());
+// What reachtree wrote into each kind of standard output, or how it ended where not with 0.
+std::string Received(Ending ending, const std::string& bytes) {
+  return ending.exit_code == 0 ? bytes : "exit " + std::to_string(ending.exit_code);
 }
 
-TEST(ReachtreeRunTest, PipeGetsTheReportByteForByte) {
+std::string IntoFile() {
+  TemporaryFile file;
+  Ending ending = RunReachtree(file.fd());
+  return Received(ending, file.Contents());
+}
+
+std::string IntoPipe() {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  if (pipe(fds) != 0) return "no pipe";
   pid_t pid = Start(fds[1], [&] { close(fds[0]); });
   close(fds[1]);
   std::string report = ReadAll(fds[0]);
   close(fds[0]);
-  EXPECT_EQ(Wait(pid).exit_code, 0);
-  EXPECT_EQ(report, ExpectedReport());
+  return Received(Wait(pid), report);
 }
 
 // A terminal in raw mode, so that the bytes arrive as written.
-std::string RunOnTerminal(const char* locale) {
+std::string OnTerminal(const char* locale) {
   int master = -1;
   int slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no terminal";
@@ -104,39 +108,76 @@ std::string RunOnTerminal(const char* locale) {
   close(slave);
   std::string bytes = ReadAll(master);
   close(master);
-  Ending ending = Wait(pid);
-  return ending.exit_code == 0 ? bytes : "exit " + std::to_string(ending.exit_code);
+  return Received(Wait(pid), bytes);
 }
 
-TEST(ReachtreeRunTest, Utf8TerminalGetsUtf8Texts) {
-  EXPECT_EQ(RunOnTerminal("C.UTF-8"), reachtree_testing::ExpectedReportUtf8());
-}
+struct Destination {
+  const char* name;
+  std::string (*run)();
+  std::string (*expected)();
+};
 
-TEST(ReachtreeRunTest, OtherTerminalGetsCodePage866) {
-  EXPECT_EQ(RunOnTerminal("C"), ExpectedReport());
-}
+void PrintTo(const Destination& destination, std::ostream* out) { *out << destination.name; }
 
-TEST(OutputFaultTest, FullDeviceStopsWithNoSpaceError) {
-  int full = open("/dev/full", O_WRONLY);
-  ASSERT_GE(full, 0);
-  Ending ending = RunReachtree(full);
-  close(full);
-  EXPECT_EQ(ending.exit_code, ENOSPC);
-}
+// A file and a pipe get the report's own bytes, and so does a terminal whose locale does
+// not use UTF-8.
+const Destination Destinations[] = {
+    {"FileGetsTheReportByteForByte", IntoFile, ExpectedReport},
+    {"PipeGetsTheReportByteForByte", IntoPipe, ExpectedReport},
+    {"Utf8TerminalGetsUtf8Texts", [] { return OnTerminal("C.UTF-8"); },
+     reachtree_testing::ExpectedReportUtf8},
+    {"OtherTerminalGetsCodePage866", [] { return OnTerminal("C"); }, ExpectedReport},
+};
 
-TEST(OutputFaultTest, ClosedStandardOutputStopsWithBadFileError) {
-  EXPECT_EQ(RunReachtree(-1).exit_code, EBADF);
-}
+class ReachtreeRunTest : public testing::TestWithParam<Destination> {};
 
-TEST(OutputFaultTest, PipeWithoutReaderStopsWithBrokenPipeError) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  close(fds[0]);
-  Ending ending = RunReachtree(fds[1]);
-  close(fds[1]);
+TEST_P(ReachtreeRunTest, GetsTheReport) { EXPECT_EQ(GetParam().run(), GetParam().expected()); }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ReachtreeRunTest, testing::ValuesIn(Destinations),
+                         [](const testing::TestParamInfo<Destination>& test_case) {
+                           return std::string(test_case.param.name);
+                         });
+
+struct Fault {
+  const char* name;
+  int (*open_output)();  // the descriptor to run into; none: standard output closed
+  int exit_code;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+// Each failed write is the runtime error of its errno, never a death by a signal.
+const Fault Faults[] = {
+    {"FullDeviceStopsWithNoSpaceError", [] { return open("/dev/full", O_WRONLY); }, ENOSPC},
+    {"ClosedStandardOutputStopsWithBadFileError", nullptr, EBADF},
+    {"PipeWithoutReaderStopsWithBrokenPipeError",
+     [] {
+       int fds[2];
+       if (pipe(fds) != 0) return -1;
+       close(fds[0]);
+       return fds[1];
+     },
+     EPIPE},
+};
+
+class OutputFaultTest : public testing::TestWithParam<Fault> {};
+
+TEST_P(OutputFaultTest, StopsWithTheErrorOfTheFailedWrite) {
+  int fd = -1;
+  if (GetParam().open_output != nullptr) {
+    fd = GetParam().open_output();
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+  }
+  Ending ending = RunReachtree(fd);
+  if (fd >= 0) close(fd);
   EXPECT_EQ(ending.signal, 0);
-  EXPECT_EQ(ending.exit_code, EPIPE);
+  EXPECT_EQ(ending.exit_code, GetParam().exit_code);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, OutputFaultTest, testing::ValuesIn(Faults),
+                         [](const testing::TestParamInfo<Fault>& test_case) {
+                           return std::string(test_case.param.name);
+                         });
 
 // A limit inside a block gives a short write, one at a block's end a refused one; both are
 // a file that took fewer bytes than written, and what it took stays.

@@ -18,6 +18,7 @@
 #include "runtime/generator.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fault_case.h"
+#include "tests/runtime/previous_seed.h"
 #include "tests/support/opaque.h"
 
 using runtime::Extended;
@@ -84,11 +85,29 @@ TEST(FloatFaultsTest, TrapsOffLetsLibraryCodeFaultAndThenTrapsAgain) {
 }
 
 TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
-  const Extended two = 2.0L;
-  EXPECT_EQ(runtime::Sqrt(two), Extended(sqrtl(2.0L)));
-  EXPECT_NE(Extended(static_cast<double>(runtime::Sqrt(two))), runtime::Sqrt(two));
-  EXPECT_EQ(runtime::Ln(Extended(1.0L)), Extended(0.0L));
-  EXPECT_EQ(runtime::Ln(Extended(0x1p-32L)), Extended(-32 * logl(2.0L)));
+  // The exact values rounded to nearest with a 64-bit significand, worked out in 80-digit
+  // decimal arithmetic; each rounding goes down or up as its name says. The logarithms are
+  // of powers of two, whole multiples of ln 2 in binary: elsewhere the x87's logarithm, which
+  // Ln gives bit for bit, may lie one unit from the nearest value (Ln(3) does).
+  struct Case {
+    const char* name;
+    Extended result, expected;
+  };
+  const Case cases[] = {
+      {"Sqrt(2), down", runtime::Sqrt(Opaque(Extended(2))), 0xb504f333f9de6484p-63L},
+      {"Sqrt(3), up", runtime::Sqrt(Opaque(Extended(3))), 0xddb3d742c265539ep-63L},
+      {"Sqrt(2^-64), exact", runtime::Sqrt(Opaque(Extended(0x1p-64L))), 0x1p-32L},
+      {"Ln(1), exact", runtime::Ln(Opaque(Extended(1))), 0.0L},
+      {"Ln(2), up", runtime::Ln(Opaque(Extended(2))), 0xb17217f7d1cf79acp-64L},
+      {"Ln(2^-32), up", runtime::Ln(Opaque(Extended(0x1p-32L))), -0xb17217f7d1cf79acp-59L},
+      {"Ln(1/2), up", runtime::Ln(Opaque(Extended(0.5L))), -0xb17217f7d1cf79acp-64L},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result, c.expected) << c.name << ": " << std::hexfloat
+                                    << static_cast<long double>(c.result);
+  }
+  const Extended root = runtime::Sqrt(Opaque(Extended(2)));
+  EXPECT_NE(Extended(static_cast<double>(root)), root);
 }
 
 TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
@@ -154,20 +173,28 @@ TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
 TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   // The seed before a draw whose new seed reads as INT32_MIN gives 0; INT32_MAX gives the
   // largest draw. Solved backwards through the generator's step.
-  const uint32_t inverse = 3645876429u;  // 134775813 * inverse = 1 (mod 2^32)
-  ASSERT_EQ(134775813u * inverse, 1u);
-  auto seed_before = [&](uint32_t next) { return (next - 1u) * inverse; };
-  runtime::CongruentialGenerator low(seed_before(0x80000000u));
+  runtime::CongruentialGenerator low(testing_support::PreviousSeed(0x80000000u));
   EXPECT_EQ(low.Draw(), Extended(0.0L));
-  runtime::CongruentialGenerator high(seed_before(0x7FFFFFFFu));
+  runtime::CongruentialGenerator high(testing_support::PreviousSeed(0x7FFFFFFFu));
   EXPECT_EQ(high.Draw(), Extended(1.0L - 0x1p-32L));
 }
 
 TEST(GeneratorTest, SeedFromTimeOfDay) {
-  EXPECT_EQ(runtime::SeedFromTime({12, 34, 56, 78}),
-            static_cast<uint32_t>((56 * 256 + 78) << 16 | (12 * 256 + 34)));
-  EXPECT_EQ(runtime::SeedFromTime({0, 0, 0, 0}), 0u);
-  EXPECT_EQ(runtime::SeedFromTime({23, 59, 59, 99}), 0x3B63173Bu);
+  // Worked out by hand: second and hundredths are the high bytes, hour and minute the low.
+  struct Case {
+    runtime::TimeOfDay time;
+    uint32_t seed;
+  };
+  const Case cases[] = {
+      {{12, 34, 56, 78}, 0x384E0C22u}, {{0, 0, 0, 0}, 0u},
+      {{23, 59, 59, 99}, 0x3B63173Bu}, {{23, 0, 0, 0}, 0x00001700u},
+      {{0, 59, 0, 0}, 0x0000003Bu},    {{0, 0, 59, 0}, 0x3B000000u},
+      {{0, 0, 0, 99}, 0x00630000u},    {{1, 1, 1, 1}, 0x01010101u},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runtime::SeedFromTime(c.time), c.seed)
+        << c.time.hour << ":" << c.time.minute << ":" << c.time.second << "." << c.time.hundredths;
+  }
 }
 
 }  // namespace

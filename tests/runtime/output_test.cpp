@@ -115,6 +115,16 @@ TEST(FileSinkTest, FailuresGiveTheirNumbers) {
        },
        0, EPIPE},
       {"descriptor open only for reading", [] { return open("/dev/null", O_RDONLY); }, 0, EBADF},
+      {"full pipe that does not block",
+       [] {
+         int fds[2];
+         if (pipe(fds) != 0) return -1;
+         fcntl(fds[1], F_SETFL, O_NONBLOCK);
+         while (write(fds[1], "x", 1) == 1) {
+         }
+         return fds[1];
+       },
+       0, EAGAIN},
   };
   for (const SinkCase& c : cases) {
     auto result = RunInChild([&] {

@@ -9,8 +9,9 @@
 
 #include "runtime/soft_extended.h"
 #include "tests/runtime/extended_operands.h"
-#include "tests/support/opaque.h"
 #include "tests/runtime/x87_reference.h"
+#include "tests/support/difference_count.h"
+#include "tests/support/opaque.h"
 
 namespace {
 
@@ -57,32 +58,20 @@ bool SameValue(T a, T b) {
   }
 }
 
-// Counts the operations whose value or faults differ and keeps the first few for the message.
-class Differences {
+// Counts the operations whose value or faults differ from the x87's.
+class Differences : public testing_support::DifferenceCount {
  public:
   template <typename T>
   void Check(const std::string& operands, Outcome<T> soft, Outcome<T> x87) {
-    ++checked_;
-    if (SameValue(soft.value, x87.value) && soft.faults == x87.faults) return;
-    if (++count_ <= 10) {
-      shown_ += operands + ": soft " + Hex(soft.value) + " faults " + std::to_string(soft.faults) +
-                ", x87 " + Hex(x87.value) + " faults " + std::to_string(x87.faults) + "\n";
-    }
+    Count(SameValue(soft.value, x87.value) && soft.faults == x87.faults, [&] {
+      return operands + ": soft " + Hex(soft.value) + " faults " + std::to_string(soft.faults) +
+             ", x87 " + Hex(x87.value) + " faults " + std::to_string(x87.faults);
+    });
   }
 
   void Check(const std::string& operands, Outcome<SoftExtended> soft, Outcome<long double> x87) {
     Check(operands, Outcome<long double>{Hard(soft.value), soft.faults}, x87);
   }
-
-  void Expect(const char* what) const {
-    EXPECT_GT(checked_, 0) << what;
-    EXPECT_EQ(count_, 0) << what << ": " << count_ << " of " << checked_ << " differ\n" << shown_;
-  }
-
- private:
-  long checked_ = 0;
-  long count_ = 0;
-  std::string shown_;
 };
 
 struct BinaryOperation {
@@ -224,14 +213,15 @@ TEST(SoftExtendedX87Test, IntegerConversionsAndComparisonsMatchOnRandomOperands)
 
 // Halfway cases of every operation that can meet one, both parities of the kept bits, and
 // the values just beside them; at the subnormal boundaries and the overflow boundary too.
-TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
-  ExtendedOperands operands(0x5EED0006);
-  Differences sums, products, stores, integers;
+class SoftExtendedX87TiesTest : public testing::Test {
+ protected:
+  ExtendedOperands operands{0x5EED0006};
+  Differences differences;
+};
+
+TEST_F(SoftExtendedX87TiesTest, SumsRoundToEvenAsOnTheX87) {
   const BinaryOperation& add = BinaryOperations[0];
   const BinaryOperation& subtract = BinaryOperations[1];
-  const BinaryOperation& multiply = BinaryOperations[2];
-  const BinaryOperation& divide = BinaryOperations[3];
-
   // a + b with b's lowest bit half a unit of a's last place, or a quarter or three quarters.
   for (int biased : {1, 2, 64, 65, 66, 16383, 16383 + 1000, 0x7FFE - 1, 0x7FFE}) {
     for (int i = 0; i < 2000; ++i) {
@@ -241,9 +231,9 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
           if (biased - 16383 - below < -16445) continue;  // b would not be exact
           long double b = std::ldexp(static_cast<long double>(odd), biased - 16383 - below);
           for (long double signed_b : {b, -b}) {
-            CheckBinary(sums, add, a, signed_b);
-            CheckBinary(sums, add, signed_b, a);
-            CheckBinary(sums, subtract, a, signed_b);
+            CheckBinary(differences, add, a, signed_b);
+            CheckBinary(differences, add, signed_b, a);
+            CheckBinary(differences, subtract, a, signed_b);
           }
         }
       }
@@ -253,11 +243,16 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
   const long double largest = LDBL_MAX;
   for (int below : {64, 65, 63}) {
     long double half = std::ldexp(1.0L, 16383 - below);
-    CheckBinary(sums, add, largest, half);
-    CheckBinary(sums, subtract, -largest, half);
-    CheckBinary(sums, add, largest, -half);
+    CheckBinary(differences, add, largest, half);
+    CheckBinary(differences, subtract, -largest, half);
+    CheckBinary(differences, add, largest, -half);
   }
+  differences.Expect("ties of sums");
+}
 
+TEST_F(SoftExtendedX87TiesTest, ProductsAndQuotientsRoundToEvenAsOnTheX87) {
+  const BinaryOperation& multiply = BinaryOperations[2];
+  const BinaryOperation& divide = BinaryOperations[3];
   // An odd 64-bit significand times 3 has 65 bits: a tie at every exponent; and a product
   // or quotient by a power of two that leaves the subnormals d bits short.
   for (int i = 0; i < 20000; ++i) {
@@ -266,7 +261,7 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
     long double a =
         X87Value(operands.Chance(2), static_cast<uint16_t>(operands.Between(1, 0x7FFE)), odd);
     long double three = std::ldexp(3.0L, operands.Between(-16000, 16000));
-    CheckBinary(products, multiply, a, three);
+    CheckBinary(differences, multiply, a, three);
   }
   for (int dropped = 1; dropped <= 63; ++dropped) {
     for (int i = 0; i < 200; ++i) {
@@ -274,12 +269,15 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
       uint64_t significand = (kept >> dropped << dropped) | uint64_t{1} << (dropped - 1);
       if (operands.Chance(3)) significand += operands.Chance(2) ? 1 : -1;  // beside the tie
       long double a = X87Value(operands.Chance(2), 16383, significand);
-      CheckBinary(products, multiply, a, std::ldexp(1.0L, -16382 - dropped));
-      CheckBinary(products, divide, a, std::ldexp(1.0L, 16382 + dropped));
+      CheckBinary(differences, multiply, a, std::ldexp(1.0L, -16382 - dropped));
+      CheckBinary(differences, divide, a, std::ldexp(1.0L, 16382 + dropped));
     }
   }
+  differences.Expect("ties of products and quotients");
+}
 
-  // Stores: the bits beyond a float's or double's kept ones exactly a half, beside it, in
+TEST_F(SoftExtendedX87TiesTest, StoresRoundToEvenAsOnTheX87) {
+  // The bits beyond a float's or double's kept ones exactly a half, beside it, in
   // the normal range, at each depth into the subnormals, and at the top of the range.
   struct Target {
     int precision;
@@ -309,30 +307,29 @@ TEST(SoftExtendedX87Test, TiesRoundToEvenAsOnTheX87) {
         long double a =
             X87Value(operands.Chance(2), static_cast<uint16_t>(exponent + 16383), significand);
         if (target.precision == 24) {
-          stores.Check("float " + Hex(a), runtime::masked::ToFloat(Soft(a)),
-                       OnX87([&] { return static_cast<float>(Opaque(a)); }));
+          differences.Check("float " + Hex(a), runtime::masked::ToFloat(Soft(a)),
+                            OnX87([&] { return static_cast<float>(Opaque(a)); }));
         } else {
-          stores.Check("double " + Hex(a), runtime::masked::ToDouble(Soft(a)),
-                       OnX87([&] { return static_cast<double>(Opaque(a)); }));
+          differences.Check("double " + Hex(a), runtime::masked::ToDouble(Soft(a)),
+                            OnX87([&] { return static_cast<double>(Opaque(a)); }));
         }
       }
     }
   }
+  differences.Expect("ties of stores");
+}
 
+TEST_F(SoftExtendedX87TiesTest, RoundingToInt32GoesToEvenAsOnTheX87) {
   // n + 1/2 rounds to the even neighbour, also at both ends of int32_t.
   for (int i = 0; i < 20000; ++i) {
     long double n = static_cast<long double>(static_cast<int32_t>(operands.Bits()));
     if (operands.Chance(8)) n = operands.Chance(2) ? 2147483647.0L : -2147483648.0L;
     for (long double a : {n + 0.5L, n - 0.5L}) {
-      integers.Check("round " + Hex(a), runtime::masked::RoundToInt32(Soft(a)),
-                     OnX87([&] { return testing_support::X87RoundToInt32(a); }));
+      differences.Check("round " + Hex(a), runtime::masked::RoundToInt32(Soft(a)),
+                        OnX87([&] { return testing_support::X87RoundToInt32(a); }));
     }
   }
-
-  sums.Expect("ties of sums");
-  products.Expect("ties of products and quotients");
-  stores.Expect("ties of stores");
-  integers.Expect("ties of rounding to int32_t");
+  differences.Expect("ties of rounding to int32_t");
 }
 
 }  // namespace

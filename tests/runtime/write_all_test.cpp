@@ -1,4 +1,7 @@
 // Whole writes: a full non-blocking descriptor is waited for, within the patience given.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -40,9 +43,41 @@ TEST(WriteAllTest, AFullNonBlockingDescriptorIsWaitedFor) {
 
 TEST(WriteAllTest, PatienceEndsTheWaitOnADescriptorNobodyReads) {
   NonBlockingPipe pipe;
-  runtime::WriteAll(pipe.ends[1], std::string(1 << 20, 'x'), 50);  // returns: the test ends
+  // Bounds on a timeout, not a speed: the wait lasts its patience (less a tick of the
+  // millisecond clock), and ends long before a wait that overran it by seconds would.
+  constexpr int PatienceMs = 50;
+  constexpr auto Latest = std::chrono::milliseconds(PatienceMs + 1000);
+  auto start = std::chrono::steady_clock::now();
+  runtime::Written written = runtime::WriteAll(pipe.ends[1], std::string(1 << 20, 'x'), PatienceMs);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(PatienceMs - 1));
+  EXPECT_LE(waited, Latest);
+  EXPECT_EQ(written.error, EAGAIN);
   char byte;
   EXPECT_EQ(read(pipe.ends[0], &byte, 1), 1) << "what fitted was written";
+  EXPECT_GT(written.bytes, 0u);
+}
+
+TEST(WriteAllTest, WithoutPatienceAFullDescriptorIsNotWaitedFor) {
+  NonBlockingPipe pipe;
+  runtime::Written first = runtime::WriteAll(pipe.ends[1], std::string(1 << 20, 'x'), 0);
+  EXPECT_EQ(first.error, EAGAIN);
+  EXPECT_GT(first.bytes, 0u);
+  runtime::Written second = runtime::WriteAll(pipe.ends[1], "x", 0);
+  EXPECT_EQ(second.error, EAGAIN);
+  EXPECT_EQ(second.bytes, 0u);
+}
+
+TEST(WriteAllTest, AFailedWriteEndsItWithItsErrno) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
+  runtime::Written written = runtime::WriteAll(ends[1], "gone");
+  signal(SIGPIPE, previous);
+  close(ends[1]);
+  EXPECT_EQ(written.bytes, 0u);
+  EXPECT_EQ(written.error, EPIPE);
 }
 
 }  // namespace

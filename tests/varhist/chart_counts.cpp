@@ -8,17 +8,13 @@
 
 #include "graphics/core/device.h"
 #include "graphics/core/framebuffer.h"
-#include "graphics/graph.h"
-#include "graphics/screen_keyboard.h"
 #include "runtime/clock.h"
 #include "runtime/float_faults.h"
-#include "runtime/generator.h"
 #include "runtime/start.h"
 #include "runtime/stop.h"
 #include "runtime/write_all.h"
 #include "tests/support/fnv1a.h"
-#include "varhist/platform.h"
-#include "varhist/run.h"
+#include "varhist/program.h"
 #include "varhist/stores.h"
 
 namespace {
@@ -79,10 +75,7 @@ int main(int argc, char** argv) {
   runtime::TrapFloatFaults();
 
   static varhist::VarhistState state{};
-  graphics::Graph graph([] { return std::make_unique<CountingDevice>(state); });
-  graphics::ScreenKeyboard keyboard(graph);
-  runtime::CongruentialGenerator generator(runtime::SeedFromTime(time));
-  varhist::Platform platform{generator, graph, keyboard};
-  varhist::RunVarhist(state, platform);
+  runtime::FixedClock clock(time);
+  varhist::RunProgram(state, clock, [] { return std::make_unique<CountingDevice>(state); });
   runtime::Stop(0);
 }

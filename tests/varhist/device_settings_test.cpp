@@ -2,7 +2,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
 
+#include "graphics/core/framebuffer.h"
+#include "tests/support/temporary_folder.h"
 #include "varhist/device_settings.h"
 
 namespace {
@@ -16,7 +22,16 @@ class DeviceSettingsTest : public testing::Test {
     for (const char* entry : {"VARHIST_DEVICE", "VARHIST_IMAGE_DIR", "VARHIST_TERMINAL"}) {
       unsetenv(entry);
     }
+    if (display_) {
+      setenv("DISPLAY", display_->c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
   }
+
+ private:
+  std::optional<std::string> display_ =
+      std::getenv("DISPLAY") ? std::optional<std::string>(std::getenv("DISPLAY")) : std::nullopt;
 };
 
 TEST_F(DeviceSettingsTest, EntriesChooseTheDeviceTheFolderAndTheDrawing) {
@@ -61,10 +76,25 @@ TEST_F(DeviceSettingsTest, EntriesChooseTheDeviceTheFolderAndTheDrawing) {
   }
 }
 
+// Through the device choice: the image device's files in the folder, and the title that the
+// window module's entry is given (a stand-in module's, which only says what it got).
 TEST_F(DeviceSettingsTest, ChartsAndWindowAreNamedForTheProgram) {
+  testing_support::TemporaryFolder folder;
+  setenv("VARHIST_DEVICE", "image", 1);
+  setenv("VARHIST_IMAGE_DIR", folder.Path().c_str(), 1);
+  std::unique_ptr<graphics::Device> image =
+      graphics::OpenDevice(varhist::DeviceSettingsFromEnvironment());
+  for (int chart = 1; chart <= 2; ++chart) image->Show(graphics::Framebuffer(640, 480));
+  image->Close();
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"chart-1.png", "chart-2.png"}));
+
+  setenv("VARHIST_DEVICE", "window", 1);
+  setenv("DISPLAY", ":99", 1);  // named only: the stand-in opens no display
   graphics::DeviceSettings settings = varhist::DeviceSettingsFromEnvironment();
-  EXPECT_EQ(settings.image.stem, "chart");
-  EXPECT_EQ(settings.window.title, "varhist");
+  settings.window_module = TITLE_WINDOW_MODULE;
+  testing::internal::CaptureStderr();
+  graphics::OpenDevice(settings);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "window titled varhist\n");
 }
 
 // The build tree lays the modules out as an installed tree does, so from this test's own

@@ -19,6 +19,7 @@ using runtime::FloatDivisionByZero;
 using runtime::FloatInvalid;
 using testing_support::VarhistRig;
 using varhist::BinCount;
+using varhist::ErlangOrder;
 using varhist::SampleCount;
 using varhist::VarhistState;
 
@@ -53,7 +54,7 @@ TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
     EXPECT_EQ(rig.state.MaxSample, Largest(rig.state.DerivedSamples));
     EXPECT_GE(rig.state.Histogram[50], 1) << "the largest sample belongs to the last bin";
   }
-  EXPECT_EQ(rig.generator.Count(), 5000 + 100000);
+  EXPECT_EQ(rig.generator.Count(), SampleCount + ErlangOrder * SampleCount);
 }
 
 TEST_P(PhasesTest, NoHyperexponentialSampleLiesBetweenTheBranches) {
@@ -90,7 +91,10 @@ struct RecordedRun {
 };
 
 TEST(PhasesTest, EveryTargetStoresTheSamplesAndCountsOfTheX87) {
-  // Recorded on the x87; a build without one must store every sample bit for bit alike.
+  // Golden values, recorded on the x87: each is the Fingerprint above of one phase, printed
+  // by this test in an x86-64 build and written in here. A build without the x87 must store
+  // every sample bit for bit alike. They change only with a stored sample or count, or with
+  // the fingerprint; never record them anew to let a change pass.
   const RecordedRun runs[] = {
       {{0, 0, 0, 0}, 0x99550a4bb2a499ca, 0xfb9843eb6df91273,
        0xa97916e78332bde2, 0x14bec657d716606d},
@@ -154,23 +158,42 @@ std::string AfterCharts(int charts, int error) {
   return shown + testing_support::RuntimeErrorLine(error) + "$";
 }
 
-TEST(RunVarhistDeathTest, ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart) {
-  VarhistRig rig(7, {{1234, 0.0L}});
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(1, FloatInvalid));
-}
+// Runs of seed 7 with chosen draws put in the sequence's place, each stopped by its first
+// phase that meets them, after the charts before it.
+struct StopCase {
+  const char* name;
+  std::map<long, runtime::Extended> replaced;
+  int charts;
+};
 
-TEST(RunVarhistDeathTest, ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart) {
-  VarhistRig rig(7, {{5000 + 20 * 321 + 5, 0.0L}});
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(2, FloatInvalid));
-}
-
-TEST(RunVarhistDeathTest, PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops) {
-  // Every uniform draw is stored as 1.0, so every exponential sample is -0.
+// Every uniform draw that is stored as 1.0, so that every exponential sample is -0.
+std::map<long, runtime::Extended> UniformDrawsStoredAsOne() {
   std::map<long, runtime::Extended> ones;
-  for (long draw = 1; draw <= 5000; ++draw) ones[draw] = 1.0L - 0x1p-26L;
-  VarhistRig rig(7, ones);
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid), AfterCharts(1, FloatInvalid));
+  for (long draw = 1; draw <= SampleCount; ++draw) ones[draw] = 1.0L - 0x1p-26L;
+  return ones;
 }
+
+const StopCase StopCases[] = {
+    {"ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart", {{1234, 0.0L}}, 1},
+    {"ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart",
+     {{SampleCount + ErlangOrder * 321 + 5, 0.0L}}, 2},
+    {"PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops", UniformDrawsStoredAsOne(), 1},
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class RunVarhistDeathTest : public testing::TestWithParam<StopCase> {};
+
+TEST_P(RunVarhistDeathTest, StopsWithError207) {
+  VarhistRig rig(7, GetParam().replaced);
+  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid),
+              AfterCharts(GetParam().charts, FloatInvalid));
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, RunVarhistDeathTest, testing::ValuesIn(StopCases),
+                         [](const testing::TestParamInfo<StopCase>& test_case) {
+                           return std::string(test_case.param.name);
+                         });
 
 TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
   VarhistRig rig;

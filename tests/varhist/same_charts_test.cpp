@@ -15,27 +15,19 @@
 #include "runtime/clock.h"
 #include "runtime/exit_codes.h"
 #include "runtime/generator.h"
+#include "tests/runtime/previous_seed.h"
 #include "tests/support/child_process.h"
+#include "varhist/stores.h"
 
 namespace {
 
 using runtime::TimeOfDay;
+using testing_support::PreviousSeed;
+using varhist::ErlangOrder;
+using varhist::SampleCount;
 
-constexpr uint32_t Multiplier = 134775813u;
-constexpr int UniformDraws = 5000;
-constexpr int AllDraws = 5000 + 100000;  // the Erlang phase draws 20 for each sample
-
-// The multiplier's inverse modulo 2^32, by Newton's iteration: each step doubles the bits
-// that are right, and a * a = 1 modulo 8 gives the first three.
-constexpr uint32_t MultiplierInverse() {
-  uint32_t x = Multiplier;
-  for (int i = 0; i < 4; ++i) x *= 2 - Multiplier * x;
-  return x;
-}
-static_assert(Multiplier * MultiplierInverse() == 1);
-
-// The seed before the step that made `seed`.
-uint32_t PreviousSeed(uint32_t seed) { return (seed - 1) * MultiplierInverse(); }
+constexpr int UniformDraws = SampleCount;
+constexpr int AllDraws = SampleCount + ErlangOrder * SampleCount;
 
 // The clock time whose seed this is, where there is one.
 std::optional<TimeOfDay> TimeOfSeed(uint32_t seed) {

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "runtime/signals.h"
 #include "runtime/stop.h"
 #include "runtime/write_all.h"
 
@@ -81,13 +82,6 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
-void Handle(int signal_number, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  action.sa_mask = runtime::HeldSignals();
-  sigaction(signal_number, &action, nullptr);
-}
-
 // Ctrl+Z comes as a key in raw mode, so this is the shell's or another program's stop: the
 // terminal goes back, the program stops; once continued it takes the terminal again and
 // draws the screen anew. The held signals wait meanwhile, but for the retaking: continued
@@ -96,14 +90,8 @@ void Handle(int signal_number, void (*handler)(int)) {
 void OnTerminalStop(int) {
   int saved_errno = errno;
   GiveBackTerminal();
-  signal(SIGTSTP, SIG_DFL);
-  sigset_t own;
-  sigemptyset(&own);
-  sigaddset(&own, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &own, nullptr);
-  raise(SIGTSTP);  // returns when the program continues
-  sigprocmask(SIG_BLOCK, &own, nullptr);
-  Handle(SIGTSTP, OnTerminalStop);
+  runtime::RaiseByDefault(SIGTSTP);  // returns when the program continues
+  runtime::HandleSignal(SIGTSTP, OnTerminalStop);
   sigset_t ending = runtime::HeldSignals();
   sigdelset(&ending, SIGTSTP);
   sigdelset(&ending, SIGWINCH);
@@ -124,8 +112,8 @@ std::string BeginTerminalSession() {
     return std::string("no pipe for its resizes: ") + std::strerror(errno);
   }
   runtime::AddStopHook(GiveBackTerminal);
-  Handle(SIGWINCH, OnResize);
-  Handle(SIGTSTP, OnTerminalStop);
+  runtime::HandleSignal(SIGWINCH, OnResize);
+  runtime::HandleSignal(SIGTSTP, OnTerminalStop);
   TakeTerminal();
   return {};
 }

@@ -1,0 +1,54 @@
+// Signals: which end a run, which wait while the stop runs, handlers, the default action.
+#include "runtime/signals.h"
+
+namespace runtime {
+
+sigset_t HeldSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGWINCH);
+  sigaddset(&held, SIGTSTP);
+  // A fault that is held when it happens kills the process at once, hooks or not.
+  for (int signal_number : FatalSignals) {
+    if (signal_number != SIGSEGV && signal_number != SIGBUS) sigaddset(&held, signal_number);
+  }
+  return held;
+}
+
+SignalsHeld::SignalsHeld() {
+  sigset_t held = HeldSignals();
+  sigprocmask(SIG_BLOCK, &held, &saved_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+void HandleSignal(int signal_number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = HeldSignals();
+  sigaction(signal_number, &action, nullptr);
+}
+
+void HandleSignal(int signal_number, void (*handler)(int, siginfo_t*, void*)) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  action.sa_flags = SA_SIGINFO;
+  action.sa_mask = HeldSignals();
+  sigaction(signal_number, &action, nullptr);
+}
+
+void RaiseByDefault(int signal_number) {
+  // Only async-signal-safe calls: this runs inside handlers.
+  struct sigaction by_default {};
+  by_default.sa_handler = SIG_DFL;
+  sigaction(signal_number, &by_default, nullptr);
+  sigset_t own, saved;  // held, or blocked while its handler runs
+  sigemptyset(&own);
+  sigaddset(&own, signal_number);
+  sigprocmask(SIG_UNBLOCK, &own, &saved);
+  raise(signal_number);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
+}  // namespace runtime

@@ -1,0 +1,43 @@
+// Signals: which end a run, which wait while the stop runs, handlers, the default action.
+#pragma once
+
+#include <csignal>
+
+namespace runtime {
+
+// The signals that end a run caught, then die of the signal (StopBySignal); the runtime's
+// start gives them their handler.
+inline constexpr int FatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
+                                       SIGUSR2, SIGALRM, SIGSEGV, SIGBUS};
+
+// The signals that wait while the stop hooks run or change: the break, the fatal signals
+// that can wait (a fault cannot), and the resize and the terminal stop, whose redraw and
+// restore must not meet a stop's restore.
+sigset_t HeldSignals();
+
+// Holds the held signals for a scope, in which a stop by a signal cannot come between
+// steps that must be seen together (a file created and its name published).
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
+// Gives the signal this handler (or SIG_IGN, SIG_DFL); while it runs, the held signals wait.
+void HandleSignal(int signal_number, void (*handler)(int));
+// As HandleSignal, for a handler that is told where the signal came from.
+void HandleSignal(int signal_number, void (*handler)(int, siginfo_t*, void*));
+
+// Raises the signal as if it had no handler: its default action, with the signal let
+// through for the raise and the signal mask as it was afterwards. Returns only where the
+// default action does not end the process: after a stop, once the process continues; the
+// signal keeps its default action. Async-signal-safe, for handlers that end in what the
+// signal would have done.
+void RaiseByDefault(int signal_number);
+
+}  // namespace runtime
