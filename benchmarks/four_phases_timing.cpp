@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "benchmarks/chart_keys_device.h"
+#include "graphics/core/key_per_frame_device.h"
 #include "runtime/clock.h"
 #include "varhist/program.h"
 #include "varhist/stores.h"
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     *state = {};
     auto start = std::chrono::steady_clock::now();
     runtime::FixedClock clock({12, 34, 56, 78});
-    varhist::RunProgram(*state, clock, [] { return std::make_unique<ChartKeysDevice>(); });
+    varhist::RunProgram(*state, clock, [] { return std::make_unique<graphics::KeyPerFrameDevice>(); });
     std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - start;
     times.push_back(taken.count());
   }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks/chart_keys_device.h"
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/key_per_frame_device.h"
 #include "graphics/devices/terminal/kitty_image.h"
 #include "graphics/devices/terminal/sixel.h"
-#include "graphics/core/framebuffer.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
 #include "runtime/generator.h"
@@ -22,7 +22,10 @@ const std::vector<graphics::Framebuffer>& Charts() {
     std::vector<graphics::Framebuffer> frames;
     auto state = std::make_unique<varhist::VarhistState>();
     runtime::CongruentialGenerator generator(12345);
-    graphics::Graph graph([&frames] { return std::make_unique<ChartKeysDevice>(&frames); });
+    graphics::Graph graph([&frames] {
+      return std::make_unique<graphics::KeyPerFrameDevice>(
+          [&frames](const graphics::Framebuffer& frame) { frames.push_back(frame); });
+    });
     graphics::ScreenKeyboard keyboard(graph);
     varhist::Platform platform{generator, graph, keyboard};
     varhist::RunVarhist(*state, platform);

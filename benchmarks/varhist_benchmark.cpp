@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "benchmarks/chart_keys_device.h"
 #include "graphics/core/device.h"
+#include "graphics/core/key_per_frame_device.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
 #include "runtime/clock.h"
@@ -33,7 +33,7 @@ using varhist::SampleCount;
 // The exponential, Erlang and hyperexponential phases' logarithms.
 constexpr int LogarithmsPerRun = SampleCount + ErlangOrder * SampleCount + SampleCount;
 
-std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<ChartKeysDevice>(); }
+std::unique_ptr<graphics::Device> OpenQuiet() { return std::make_unique<graphics::KeyPerFrameDevice>(); }
 
 // As many draws as the phases take logarithms of.
 std::vector<long double> Draws() {

@@ -5,29 +5,19 @@
 #include <cstdint>
 #include <unistd.h>
 
+#include "runtime/utf8.h"
 #include "runtime/write_all.h"
 
 namespace runtime {
 namespace {
 
-// The length of the well-formed UTF-8 sequence of a printable character at the start of
-// `text`, or 0.
+// The length of the well-formed UTF-8 character at the start of `text` when it is printable:
+// no C0 control, DEL or C1 control (U+0080 to U+009F); else 0.
 size_t PrintableSequence(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-  uint8_t lead = byte(0);
-  if (lead >= 0x20 && lead < 0x7F) return 1;
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-  if (length == 0 || text.size() < length) return 0;
-  // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-  uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  if (lead == 0xC2 && byte(1) <= 0x9F) return 0;  // U+0080 to U+009F: the C1 controls
-  return length;
+  Utf8Character character = DecodeUtf8(text);
+  char32_t point = character.point;
+  if (point < 0x20 || point == 0x7F || (point >= 0x80 && point <= 0x9F)) return 0;
+  return character.length;
 }
 
 }  // namespace

@@ -7,6 +7,10 @@ namespace graphics {
 
 class Framebuffer;
 
+// How long a key test may sleep on a device's event source when nothing waits, so that a
+// program polling for a key in a loop does not spin a core, yet a key is seen at once.
+inline constexpr int IdleWaitMs = 50;
+
 // The pixels of the screen the graphics start makes for a device; an empty one means the
 // device has no screen, and the start fails.
 struct ScreenSize {
@@ -22,8 +26,7 @@ class Device {
   virtual ScreenSize Size() const { return {}; }
   // Shows the frame. Called when the program begins to wait for a key after drawing.
   virtual void Show(const Framebuffer& frame) = 0;
-  // True while a key code waits. May block briefly on the device's event source, so that
-  // a program polling it in a loop does not spin a core.
+  // True while a key code waits. May block for IdleWaitMs on the device's event source.
   virtual bool KeyWaiting() = 0;
   // Takes one key code, waiting for one if none waits; a two-code key gives 0, then its
   // scan code.

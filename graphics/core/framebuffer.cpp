@@ -2,7 +2,11 @@
 #include "graphics/core/framebuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+#include "graphics/core/palette.h"
 
 namespace graphics {
 
@@ -24,7 +28,7 @@ void Framebuffer::FillRect(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
-  // Level and upright lines, most of a chart's edges, are the same pixels without the
+  // Level and upright lines, most of a drawing's edges, are the same pixels without the
   // stepping: a level one is a rectangle one row high.
   if (y1 == y2) {
     FillRect(x1, y1, x2, y2, colour);
@@ -55,6 +59,39 @@ void Framebuffer::Line(int x1, int y1, int x2, int y2, uint8_t colour) {
       error += dx;
       y1 += sy;
     }
+  }
+}
+
+Framebuffer Framebuffer::Resampled(int width, int height) const {
+  Framebuffer resampled(width, height);
+  std::vector<int> from_x(static_cast<size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    from_x[x] = static_cast<int>((2 * int64_t{x} + 1) * width_ / (2 * int64_t{width}));
+  }
+  int previous_y = -1;
+  for (int y = 0; y < height; ++y) {
+    int from_y = static_cast<int>((2 * int64_t{y} + 1) * height_ / (2 * int64_t{height}));
+    uint8_t* row = &resampled.pixels_[static_cast<size_t>(y) * width];
+    if (from_y == previous_y) {
+      std::memcpy(row, row - width, static_cast<size_t>(width));  // enlarged: the row again
+      continue;
+    }
+    const uint8_t* source = &pixels_[static_cast<size_t>(from_y) * width_];
+    for (int x = 0; x < width; ++x) row[x] = source[from_x[x]];
+    previous_y = from_y;
+  }
+  return resampled;
+}
+
+void Framebuffer::ToRgba(std::vector<uint8_t>& rgba) const {
+  rgba.resize(pixels_.size() * 4);
+  uint8_t* out = rgba.data();
+  for (uint8_t number : pixels_) {
+    Rgb colour = RgbOf(number);
+    *out++ = colour.red;
+    *out++ = colour.green;
+    *out++ = colour.blue;
+    *out++ = 0xFF;
   }
 }
 

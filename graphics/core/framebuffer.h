@@ -24,6 +24,16 @@ class Framebuffer {
   // A one-pixel line from one end to the other, both ends included.
   void Line(int x1, int y1, int x2, int y2, uint8_t colour);
 
+  // The frame at width x height, each pixel the one nearest its centre, so that the colours
+  // stay exact: shrinking drops rows and columns, enlarging by a whole factor repeats each
+  // pixel that many times across and down.
+  Framebuffer Resampled(int width, int height) const;
+  Framebuffer Enlarged(int scale) const { return Resampled(width_ * scale, height_ * scale); }
+
+  // The pixels in the default palette's colours as red, green, blue and opaque alpha bytes,
+  // row by row, into `rgba`, which is sized to fit.
+  void ToRgba(std::vector<uint8_t>& rgba) const;
+
  private:
   int width_;
   int height_;

@@ -1,6 +1,7 @@
 // Key codes that a device has gathered from its event source, read out one at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,9 +1,11 @@
-// The PC key codes that every device gives: the characters with codes of their own, and
-// the scan codes that follow a 0 for the keys that give two codes.
+// The PC key codes that every device gives: the characters with codes of their own, the
+// scan codes that follow a 0 for the keys that give two codes, and the codes of the keys a
+// device names rather than types.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace graphics::pc_keys {
 
@@ -21,7 +23,8 @@ constexpr uint8_t Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 
                   PageDown = 81, Insert = 82, Delete = 83;
 
 // The keys without a character, by the names the UI Events standard gives them (a browser's
-// KeyboardEvent.key), with the code they give, or 0 and the scan code that follows it.
+// KeyboardEvent.key), with the code they give, or 0 and the scan code that follows it. Every
+// device that names its keys maps its own names to these, so all give the same codes.
 struct NamedKey {
   std::string_view name;
   uint8_t code;
@@ -39,5 +42,17 @@ constexpr NamedKey NamedKeys[] = {
     {"End", 0, End},          {"ArrowDown", 0, Down},  {"PageDown", 0, PageDown},
     {"Insert", 0, Insert},    {"Delete", 0, Delete},
 };
+
+// Appends the codes of the key of that name; false, with nothing appended, for a name that
+// is none of them.
+inline bool AppendNamedKeyCodes(std::string_view name, std::vector<uint8_t>& codes) {
+  for (const NamedKey& key : NamedKeys) {
+    if (key.name != name) continue;
+    codes.push_back(key.code);
+    if (key.code == 0) codes.push_back(key.scan);
+    return true;
+  }
+  return false;
+}
 
 }  // namespace graphics::pc_keys

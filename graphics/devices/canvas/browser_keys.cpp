@@ -4,30 +4,22 @@
 #include <optional>
 
 #include "graphics/core/pc_keys.h"
+#include "runtime/utf8.h"
 
 namespace graphics {
 namespace {
 
-// The code point of a name that is one character in UTF-8.
+// The code point of a name that is one well-formed character in UTF-8.
 std::optional<uint32_t> OneCharacter(std::string_view name) {
-  if (name.empty()) return {};
-  auto lead = static_cast<unsigned char>(name[0]);
-  size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length != name.size()) return {};
-  uint32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (size_t i = 1; i < length; ++i) point = point << 6 | (name[i] & 0x3Fu);
-  return point;
+  runtime::Utf8Character character = runtime::DecodeUtf8(name);
+  if (character.length == 0 || character.length != name.size()) return {};
+  return character.point;
 }
 
 }  // namespace
 
 void AddCodesOfKey(std::string_view name, bool ctrl, std::vector<uint8_t>& codes) {
-  for (const pc_keys::NamedKey& key : pc_keys::NamedKeys) {
-    if (key.name != name) continue;
-    codes.push_back(key.code);
-    if (key.code == 0) codes.push_back(key.scan);
-    return;
-  }
+  if (pc_keys::AppendNamedKeyCodes(name, codes)) return;
   std::optional<uint32_t> point = OneCharacter(name);
   if (!point) return;
   uint32_t lower = *point | 0x20;

@@ -8,7 +8,6 @@
 
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
-#include "graphics/core/palette.h"
 #include "graphics/devices/canvas/browser_keys.h"
 #include "runtime/stop.h"
 
@@ -31,17 +30,7 @@ EM_ASYNC_JS(void, canvas_wait_for_key, (), { await Module['canvasKeys'].next(); 
 class CanvasDevice : public Device {
  public:
   void Show(const Framebuffer& frame) override {
-    rgba_.resize(static_cast<size_t>(frame.Width()) * frame.Height() * 4);
-    uint8_t* pixel = rgba_.data();
-    for (int y = 0; y < frame.Height(); ++y) {
-      for (int x = 0; x < frame.Width(); ++x, pixel += 4) {
-        Rgb colour = RgbOf(frame.At(x, y));
-        pixel[0] = colour.red;
-        pixel[1] = colour.green;
-        pixel[2] = colour.blue;
-        pixel[3] = 255;
-      }
-    }
+    frame.ToRgba(rgba_);
     canvas_show(rgba_.data(), frame.Width(), frame.Height());
   }
 

@@ -1,6 +1,6 @@
 // Headless device: every shown frame becomes a PNG file and is answered by one key.
 // Depends on libpng through the PNG encoding. Cannot show anything live; the key it offers
-// is always Enter.
+// is always Enter, as the key-per-frame device's.
 #include "graphics/devices/image/image.h"
 
 #include <atomic>
@@ -11,12 +11,11 @@
 #include <cstring>
 #include <string>
 #include <utility>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "graphics/core/framebuffer.h"
-#include "graphics/core/pc_keys.h"
+#include "graphics/core/key_per_frame_device.h"
 #include "graphics/devices/image/png_encoding.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
@@ -24,8 +23,6 @@
 
 namespace graphics {
 namespace {
-
-constexpr uint8_t OfferedKey = pc_keys::Enter;
 
 [[noreturn]] void Fails(const char* what, const std::string& path, int error) {
   runtime::Complain(std::string("cannot write ") + what + " \"" + runtime::Printable(path) +
@@ -52,20 +49,13 @@ void Publish(const std::string& name) {
   pending_published = 1;
 }
 
-}  // namespace
-
-bool WritePng(const Framebuffer& frame, FILE* file) {
-  std::vector<uint8_t> png = EncodePng(frame);
-  if (png.empty()) return false;
-  return fwrite(png.data(), 1, png.size(), file) == png.size();
-}
-
-namespace {
-
-class ImageDevice : public Device {
+class ImageDevice : public KeyPerFrameDevice {
  public:
   ImageDevice(ImageSettings settings, ImageWriter write)
       : folder_(std::move(settings.folder)), stem_(std::move(settings.stem)), write_(write) {
+    // mkstemp makes its files 0600 whatever the mask; an image gets the mode an ordinary
+    // new file would, so the mask is needed. It can only be read by setting it: set and put
+    // back at once, here at the open, so that no file of the run is made under mask 0.
     file_mask_ = umask(0);
     umask(file_mask_);
     runtime::AddStopHook(RemovePending);
@@ -73,6 +63,12 @@ class ImageDevice : public Device {
   ~ImageDevice() override { runtime::RemoveStopHook(RemovePending); }
 
   void Show(const Framebuffer& frame) override {
+    Write(frame);
+    KeyPerFrameDevice::Show(frame);
+  }
+
+ private:
+  void Write(const Framebuffer& frame) {
     ++shown_;
     std::string base = stem_ + "-" + std::to_string(shown_) + ".png";
     std::string name = folder_ + "/" + base;
@@ -106,24 +102,12 @@ class ImageDevice : public Device {
       pending_published = 0;
     }
     if (!ok) Fails("image", name, error != 0 ? error : EIO);
-    key_waiting_ = true;
   }
 
-  bool KeyWaiting() override { return key_waiting_; }
-
-  uint8_t ReadKey() override {
-    key_waiting_ = false;
-    return OfferedKey;
-  }
-
-  void Close() override {}
-
- private:
   std::string folder_;
   std::string stem_;
   ImageWriter write_;
   int shown_ = 0;
-  bool key_waiting_ = false;
   mode_t file_mask_ = 0;
 };
 

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "graphics/core/device.h"
+#include "graphics/devices/image/png_encoding.h"
 
 namespace graphics {
 
 // Writes one frame into an open file; false when it failed (errno tells why).
 using ImageWriter = bool (*)(const Framebuffer& frame, FILE* file);
-
-// The frame as a 4-bit indexed PNG with the default palette.
-bool WritePng(const Framebuffer& frame, FILE* file);
 
 struct ImageSettings {
   std::string folder = ".";

@@ -34,4 +34,10 @@ std::vector<uint8_t> EncodePng(const Framebuffer& frame) {
   return file;
 }
 
+bool WritePng(const Framebuffer& frame, FILE* file) {
+  std::vector<uint8_t> png = EncodePng(frame);
+  if (png.empty()) return false;
+  return fwrite(png.data(), 1, png.size(), file) == png.size();
+}
+
 }  // namespace graphics

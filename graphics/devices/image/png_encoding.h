@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "graphics/core/framebuffer.h"
@@ -10,5 +11,9 @@ namespace graphics {
 
 // The whole PNG file of the frame; empty when libpng could not make it.
 std::vector<uint8_t> EncodePng(const Framebuffer& frame);
+
+// Writes the frame's PNG file into an open file; false when it failed (errno tells why,
+// where the failure was the file's).
+bool WritePng(const Framebuffer& frame, FILE* file);
 
 }  // namespace graphics

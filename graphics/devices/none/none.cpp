@@ -6,9 +6,6 @@
 namespace graphics {
 namespace {
 
-// How long a key test sleeps, so that a program polling for a key does not spin a core.
-constexpr int IdleWaitMs = 50;
-
 class NoDevice : public Device {
  public:
   ScreenSize Size() const override { return {0, 0}; }

@@ -1,6 +1,6 @@
 // Kitty images: the graphics-protocol sequences that show a frame as a PNG and delete it.
-// Depends on libpng through the PNG encoding; writes bytes, does no terminal I/O. Cannot
-// shrink a frame itself: a smaller picture comes from the cells the terminal is given.
+// Depends on libpng through the PNG encoding; writes bytes, does no terminal I/O. Shows the
+// frame's own pixels, enlarged by a whole factor; a smaller picture is a frame shrunk first.
 #include "graphics/devices/terminal/kitty_image.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/devices/image/png_encoding.h"
+#include "graphics/devices/terminal/escapes.h"
 
 namespace graphics {
 namespace {
@@ -32,51 +33,34 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
-// Nearest neighbour: each pixel becomes a square of scale x scale, a run of equal pixels
-// one rectangle.
-Framebuffer Enlarged(const Framebuffer& frame, int scale) {
-  Framebuffer enlarged(frame.Width() * scale, frame.Height() * scale);
-  for (int y = 0; y < frame.Height(); ++y) {
-    for (int x = 0; x < frame.Width();) {
-      int end = x + 1;
-      while (end < frame.Width() && frame.At(end, y) == frame.At(x, y)) ++end;
-      enlarged.FillRect(x * scale, y * scale, end * scale - 1, (y + 1) * scale - 1, frame.At(x, y));
-      x = end;
-    }
-  }
-  return enlarged;
-}
-
-std::string FirstKeys(int image_id, KittyCells cells) {
+std::string FirstKeys(int image_id) {
   // q=2: no reply, which would arrive among the keys; C=1: the cursor stays, so an image
   // that reaches the bottom row does not scroll the screen.
-  std::string keys = "a=T,f=100,q=2,C=1,i=" + std::to_string(image_id);
-  if (cells.columns > 0) keys += ",c=" + std::to_string(cells.columns);
-  if (cells.rows > 0) keys += ",r=" + std::to_string(cells.rows);
-  return keys;
+  return "a=T,f=100,q=2,C=1,i=" + std::to_string(image_id);
 }
 
 }  // namespace
 
-std::string KittyImage(const Framebuffer& frame, int scale, int image_id, KittyCells cells) {
-  std::vector<uint8_t> png = EncodePng(scale == 1 ? frame : Enlarged(frame, scale));
+std::string KittyImage(const Framebuffer& frame, int scale, int image_id) {
+  std::vector<uint8_t> png = EncodePng(scale == 1 ? frame : frame.Enlarged(scale));
   if (png.empty()) return {};
   std::string payload = Base64(png);
   std::string out;
   // The first chunk carries every key, the others only whether more follow.
   for (size_t at = 0; at < payload.size(); at += ChunkSize) {
     bool more = at + ChunkSize < payload.size();
-    out += "\x1b_G";
-    if (at == 0) out += FirstKeys(image_id, cells) + ',';
+    out += escapes::KittyCommand;
+    if (at == 0) out += FirstKeys(image_id) + ',';
     out += more ? "m=1;" : "m=0;";
     out += std::string_view(payload).substr(at, ChunkSize);
-    out += "\x1b\\";
+    out += escapes::StringTerminator;
   }
   return out;
 }
 
 std::string KittyDelete(int image_id) {
-  return "\x1b_Ga=d,d=I,i=" + std::to_string(image_id) + ",q=2\x1b\\";
+  return std::string(escapes::KittyCommand) + "a=d,d=I,i=" + std::to_string(image_id) + ",q=2" +
+         std::string(escapes::StringTerminator);
 }
 
 }  // namespace graphics

@@ -7,16 +7,10 @@
 
 namespace graphics {
 
-// The cells the terminal fits the image into; none given, it shows the image's own pixels.
-struct KittyCells {
-  int columns = 0;
-  int rows = 0;
-};
-
-// Transmits and shows the frame enlarged `scale` times (scale >= 1) at the cursor, under
-// `image_id` (>= 1), without moving the cursor or asking for a reply. Empty when the PNG
-// could not be made.
-std::string KittyImage(const Framebuffer& frame, int scale, int image_id, KittyCells cells = {});
+// Transmits and shows the frame enlarged `scale` times (scale >= 1) at the cursor, one image
+// pixel a screen pixel, under `image_id` (>= 1), without moving the cursor or asking for a
+// reply. Empty when the PNG could not be made.
+std::string KittyImage(const Framebuffer& frame, int scale, int image_id);
 
 // Takes the image's placements away and frees its data in the terminal.
 std::string KittyDelete(int image_id);

@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "graphics/core/palette.h"
+#include "graphics/devices/terminal/escapes.h"
 
 namespace graphics {
 namespace {
 
-constexpr int BandHeight = 6;
 constexpr char BlankSixel = '?';  // the sixel with no pixel set; bit 0 is the top row
 // A run this long is shorter as "!count sixel" than written out.
 constexpr int ShortestRepeat = 4;
@@ -21,7 +22,6 @@ constexpr int ShortestRepeat = 4;
 // Aspect 1:1 (9), zero bits left untouched (1): the padding rows below the image are not
 // painted, while every image pixel is painted in the colour it has.
 constexpr char Introducer[] = "\x1bP9;1q";
-constexpr char Terminator[] = "\x1b\\";
 
 // A channel 0..255 in whole percent, rounded to nearest: 0xAA becomes 67, which a terminal
 // turns back into 171, and 0x55 becomes 33, back 84.
@@ -56,22 +56,22 @@ void AppendColourRow(std::string& out, const std::vector<uint8_t>& bits) {
   }
 }
 
-// The band of image rows from `top`: per colour, which of its six rows each column sets.
+// The band of image rows from `top`: per colour, which of its rows each column sets.
 class Band {
  public:
   explicit Band(int width) {
     for (auto& row : bits_) row.assign(width, 0);
   }
 
-  void Fill(const Framebuffer& frame, int scale, int top, int height) {
+  void Fill(const Framebuffer& image, int top) {
     for (auto& row : bits_) std::fill(row.begin(), row.end(), 0);
     present_ = 0;
-    for (int y = top; y < top + BandHeight && y < height; ++y) {
+    for (int y = top; y < top + SixelBandHeight && y < image.Height(); ++y) {
       auto bit = static_cast<uint8_t>(1 << (y - top));
-      for (int x = 0; x < frame.Width(); ++x) {
-        uint8_t colour = frame.At(x, y / scale) & (ColourCount - 1);
+      for (int x = 0; x < image.Width(); ++x) {
+        uint8_t colour = image.At(x, y) & (ColourCount - 1);
         present_ |= 1u << colour;
-        for (int copy = 0; copy < scale; ++copy) bits_[colour][x * scale + copy] |= bit;
+        bits_[colour][x] |= bit;
       }
     }
   }
@@ -96,18 +96,21 @@ class Band {
 }  // namespace
 
 std::string EncodeSixel(const Framebuffer& frame, int scale) {
-  int width = frame.Width() * scale, height = frame.Height() * scale;
+  std::optional<Framebuffer> enlarged;
+  if (scale > 1) enlarged.emplace(frame.Enlarged(scale));
+  const Framebuffer& image = enlarged ? *enlarged : frame;
+  int width = image.Width(), height = image.Height();
   std::string out = Introducer;
   // Raster attributes: square pixels again, and the image's exact size.
   out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
   DefineColours(out);
   Band band(width);
-  for (int top = 0; top < height; top += BandHeight) {
+  for (int top = 0; top < height; top += SixelBandHeight) {
     if (top > 0) out += '-';
-    band.Fill(frame, scale, top, height);
+    band.Fill(image, top);
     band.Append(out);
   }
-  out += Terminator;
+  out += escapes::StringTerminator;
   return out;
 }
 

@@ -7,10 +7,13 @@
 
 namespace graphics {
 
+// A sixel image is drawn in bands of this many pixel rows; a terminal paints whole bands.
+inline constexpr int SixelBandHeight = 6;
+
 // The frame enlarged `scale` times (scale >= 1) as one sixel sequence, from DCS to ST, with
 // the 16 palette colours in registers 0 to 15 and square pixels. Every pixel of the image,
 // the black background included, is drawn in its own colour; the rows that round the last
-// band up to six are left as the terminal had them.
+// band up to a whole band are left as the terminal had them.
 std::string EncodeSixel(const Framebuffer& frame, int scale);
 
 }  // namespace graphics

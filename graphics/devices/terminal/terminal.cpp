@@ -1,10 +1,9 @@
-// Terminal device: the chart as a sixel or kitty image at a whole scale, or in chafa's
+// Terminal device: the frame as a sixel or kitty image at a whole scale, or in chafa's
 // symbols, drawn anew when the terminal asks for it; keys from the raw terminal.
 #include "graphics/devices/terminal/terminal.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
 #include <memory>
@@ -12,7 +11,6 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
-#include <sys/ioctl.h>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -20,10 +18,12 @@
 #include <chafa.h>
 
 #include "graphics/core/framebuffer.h"
-#include "graphics/core/palette.h"
 #include "graphics/core/key_queue.h"
+#include "graphics/devices/terminal/escapes.h"
 #include "graphics/devices/terminal/kitty_image.h"
 #include "graphics/devices/terminal/sixel.h"
+#include "graphics/devices/terminal/terminal_drawing.h"
+#include "graphics/devices/terminal/terminal_geometry.h"
 #include "graphics/devices/terminal/terminal_keys.h"
 #include "graphics/devices/terminal/terminal_placement.h"
 #include "graphics/devices/terminal/terminal_probe.h"
@@ -39,83 +39,25 @@ extern char** environ;
 namespace graphics {
 namespace {
 
-// How long a key test may sleep on the terminal when the previous one found nothing, and how
-// long an Esc waits for the rest of a sequence before it counts as the Esc key.
-constexpr int IdleWaitMs = 50;
+// How long an Esc waits for the rest of a sequence before it counts as the Esc key.
 constexpr int EscapeWaitMs = 15;
-// No terminal is larger; a size told beyond these is taken as these, so that no drawing
-// grows without bound.
-constexpr int MostCells = 4000;
-constexpr int MostPixels = 16384;
 constexpr int KittyImageId = 1;
-// Default colours, then the whole screen blank: the start of every drawing.
-constexpr std::string_view ClearScreen = "\x1b[0m\x1b[2J";
 
-enum class Drawing { Symbols, Sixel, Kitty };
-
-// What the terminal told when asked at the start, and its size in cells then.
-struct Told {
-  TerminalAnswers answers;
-  int columns, rows;
-};
-
-int Clamped(long value, int most) { return static_cast<int>(std::clamp(value, 0L, long{most})); }
-
-// The screen in cells from the terminal driver; a terminal that tells no size (some serial
-// lines) is taken as the classic 80 x 24.
-winsize CellSize() {
-  winsize size{};
-  ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-  if (size.ws_col == 0) size.ws_col = 80;
-  if (size.ws_row == 0) size.ws_row = 24;
-  return size;
+// What the terminal database knows of the terminal type.
+TerminalTypeTraits TypeTraits(ChafaTermInfo* info) {
+  TerminalTypeTraits type;
+  type.kitty_images = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+  type.sixels = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS);
+  type.direct_colour = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  type.colours_256 = chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256);
+  return type;
 }
 
-// The screen in cells and pixels. The terminal's own answers beat the driver's pixels: the
-// window's pixels while the screen has the size it had when asked, then the cell size.
-TerminalGeometry Geometry(const Told& told) {
-  winsize size = CellSize();
-  long columns = size.ws_col, rows = size.ws_row;
-  long width = size.ws_xpixel, height = size.ws_ypixel;
-  const TerminalAnswers& answers = told.answers;
-  if (answers.window_width > 0 && answers.window_height > 0 && columns == told.columns &&
-      rows == told.rows) {
-    width = answers.window_width;
-    height = answers.window_height;
-  } else if (answers.cell_width > 0 && answers.cell_height > 0) {
-    width = columns * answers.cell_width;
-    height = rows * answers.cell_height;
-  }
-  return {Clamped(columns, MostCells), Clamped(rows, MostCells), Clamped(width, MostPixels),
-          Clamped(height, MostPixels)};
-}
-
-// The drawing asked for first; then what the terminal answered; a terminal that answered
-// nothing is guessed from the terminal database, and inside tmux it gets symbols.
-Drawing ChooseDrawing(TerminalDrawing asked, const TerminalAnswers& answers,
-                      ChafaTermInfo* info) {
-  switch (asked) {
-    case TerminalDrawing::Symbols: return Drawing::Symbols;
-    case TerminalDrawing::Sixel: return Drawing::Sixel;
-    case TerminalDrawing::Kitty: return Drawing::Kitty;
-    case TerminalDrawing::Guess: break;
-  }
-  if (answers.kitty) return Drawing::Kitty;
-  if (answers.answered) return answers.sixel ? Drawing::Sixel : Drawing::Symbols;
-  if (std::getenv("TMUX") != nullptr) return Drawing::Symbols;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
-    return Drawing::Kitty;
-  }
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return Drawing::Sixel;
-  return Drawing::Symbols;
-}
-
-ChafaCanvasMode ChooseColours(ChafaTermInfo* info) {
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
-    return CHAFA_CANVAS_MODE_TRUECOLOR;
-  }
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
-    return CHAFA_CANVAS_MODE_INDEXED_256;
+ChafaCanvasMode CanvasMode(SymbolColours colours) {
+  switch (colours) {
+    case SymbolColours::Direct: return CHAFA_CANVAS_MODE_TRUECOLOR;
+    case SymbolColours::Indexed256: return CHAFA_CANVAS_MODE_INDEXED_256;
+    case SymbolColours::Indexed16: break;
   }
   return CHAFA_CANVAS_MODE_INDEXED_16;
 }
@@ -132,27 +74,18 @@ ChafaSymbolTags SymbolTags() {
       (utf8 ? CHAFA_SYMBOL_TAG_BLOCK : CHAFA_SYMBOL_TAG_ASCII) | CHAFA_SYMBOL_TAG_SPACE);
 }
 
+// Default colours, then the whole screen blank: the start of every drawing.
+std::string ClearScreen() {
+  return std::string(escapes::ResetAttributes) + std::string(escapes::ClearScreen);
+}
+
 std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-// The frame shrunk to width x height, each pixel the one nearest its centre, so that the
-// colours stay exact.
-Framebuffer Shrunk(const Framebuffer& frame, int width, int height) {
-  Framebuffer shrunk(width, height);
-  for (int y = 0; y < height; ++y) {
-    int from_y = static_cast<int>((2L * y + 1) * frame.Height() / (2L * height));
-    for (int x = 0; x < width; ++x) {
-      int from_x = static_cast<int>((2L * x + 1) * frame.Width() / (2L * width));
-      shrunk.Plot(x, y, frame.At(from_x, from_y));
-    }
-  }
-  return shrunk;
-}
-
 // The kitty sequences one by one, so that a stop in the middle of one ends only that one.
 void WriteKittySequences(std::string_view sequences) {
-  constexpr std::string_view End = "\x1b\\";
+  constexpr std::string_view End = escapes::StringTerminator;
   while (!sequences.empty()) {
     size_t length = std::min(sequences.find(End), sequences.size() - End.size()) + End.size();
     WriteImageToTerminal(sequences.substr(0, length));
@@ -160,24 +93,9 @@ void WriteKittySequences(std::string_view sequences) {
   }
 }
 
-std::vector<uint8_t> Rgba(const Framebuffer& frame) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(frame.Width()) * frame.Height() * 4);
-  uint8_t* out = rgba.data();
-  for (int y = 0; y < frame.Height(); ++y) {
-    for (int x = 0; x < frame.Width(); ++x, out += 4) {
-      Rgb colour = RgbOf(frame.At(x, y));
-      out[0] = colour.red;
-      out[1] = colour.green;
-      out[2] = colour.blue;
-      out[3] = 0xFF;
-    }
-  }
-  return rgba;
-}
-
 class TerminalDevice : public Device {
  public:
-  TerminalDevice(Drawing drawing, ChafaCanvasMode colours, ChafaTermInfo* info, Told told,
+  TerminalDevice(Drawing drawing, ChafaCanvasMode colours, ChafaTermInfo* info, TerminalTold told,
                  std::string_view typed)
       : drawing_(drawing), colours_(colours), info_(info), told_(told) {
     runtime::FloatTrapsOff traps_off;
@@ -236,7 +154,7 @@ class TerminalDevice : public Device {
 
   void Draw() {
     if (!shown_) return;
-    TerminalGeometry terminal = Geometry(told_);
+    TerminalGeometry terminal = Geometry(told_, DriverSize(STDOUT_FILENO));
     if (drawing_ == Drawing::Symbols) {
       DrawSymbols(terminal);
     } else {
@@ -244,35 +162,25 @@ class TerminalDevice : public Device {
     }
   }
 
-  // The terminal's sixel limit, where it told one.
-  PixelSize ImageLimit() const {
-    const TerminalAnswers& answers = told_.answers;
-    if (drawing_ == Drawing::Sixel && answers.graphics_width > 0 && answers.graphics_height > 0) {
-      return {std::min(answers.graphics_width, MostPixels),
-              std::min(answers.graphics_height, MostPixels)};
-    }
-    return {MostPixels, MostPixels};
-  }
-
   void DrawImage(TerminalGeometry terminal) {
     const Framebuffer& frame = *shown_;
     TerminalPlacement place =
-        PlaceImage(terminal, ImageLimit(), {frame.Width(), frame.Height()});
+        PlaceImage(terminal, ImageLimit(drawing_, told_.answers), {frame.Width(), frame.Height()});
     std::string start = drawing_ == Drawing::Kitty ? KittyDelete(KittyImageId) : "";
-    start += ClearScreen;
+    start += ClearScreen();
     if (place.width == 0) {
       WriteToTerminal(start);
       return;
     }
     WriteToTerminal(start + MoveTo(place.row, place.column));
     std::optional<Framebuffer> shrunk;
-    if (place.scale == 0) shrunk.emplace(Shrunk(frame, place.width, place.height));
+    if (place.scale == 0) shrunk.emplace(frame.Resampled(place.width, place.height));
     const Framebuffer& image = shrunk ? *shrunk : frame;
     int scale = std::max(place.scale, 1);
     if (drawing_ == Drawing::Sixel) {
       WriteImageToTerminal(EncodeSixel(image, scale));
     } else {
-      KittyImagesShown();
+      ClearAtGiveBack(escapes::KittyDeleteAll);
       WriteKittySequences(KittyImage(image, scale, KittyImageId));
     }
   }
@@ -281,7 +189,7 @@ class TerminalDevice : public Device {
   void DrawSymbols(TerminalGeometry terminal) {
     const Framebuffer& frame = *shown_;
     TerminalPlacement place = PlaceSymbols(terminal, {frame.Width(), frame.Height()});
-    std::string out(ClearScreen);
+    std::string out = ClearScreen();
     if (place.columns == 0) {
       WriteToTerminal(out);
       return;
@@ -301,7 +209,8 @@ class TerminalDevice : public Device {
       chafa_canvas_config_set_canvas_mode(config, colours_);
       chafa_canvas_config_set_symbol_map(config, symbols_);
       ChafaCanvas* canvas = chafa_canvas_new(config);
-      std::vector<uint8_t> rgba = Rgba(frame);
+      std::vector<uint8_t> rgba;
+      frame.ToRgba(rgba);
       chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
                                    frame.Width(), frame.Height(), frame.Width() * 4);
       GString* printed = chafa_canvas_print(canvas, info_);
@@ -316,14 +225,14 @@ class TerminalDevice : public Device {
       chafa_canvas_unref(canvas);
       chafa_canvas_config_unref(config);
     }
-    out += "\x1b[0m";
+    out += escapes::ResetAttributes;
     WriteToTerminal(out);
   }
 
   Drawing drawing_;
   ChafaCanvasMode colours_;
   ChafaTermInfo* info_;
-  Told told_;
+  TerminalTold told_;
   ChafaSymbolMap* symbols_ = nullptr;
   std::optional<Framebuffer> shown_;
   KeyDecoder decoder_;
@@ -339,13 +248,13 @@ std::unique_ptr<Device> OpenTerminalDevice(const TerminalSettings& settings) {
   if (!isatty(STDIN_FILENO)) return Unusable("standard input is not a terminal");
   if (!isatty(STDOUT_FILENO)) return Unusable("standard output is not a terminal");
   // Before any byte goes to it: a terminal that cannot address the screen would show the
-  // chart, and the questions, as a stream of sequences.
+  // frame, and the questions, as a stream of sequences.
   if (std::string why = TerminalTypeUnusable(); !why.empty()) return Unusable(why);
   if (std::string why = BeginTerminalSession(); !why.empty()) return Unusable(why);
-  Told told{};
+  TerminalTold told{};
   std::string typed;
   told.answers = AskTerminal(typed);
-  winsize size = CellSize();
+  winsize size = DriverSize(STDOUT_FILENO);
   told.columns = size.ws_col;
   told.rows = size.ws_row;
 
@@ -355,8 +264,9 @@ std::unique_ptr<Device> OpenTerminalDevice(const TerminalSettings& settings) {
   {
     runtime::FloatTrapsOff traps_off;
     info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    drawing = ChooseDrawing(settings.drawing, told.answers, info);
-    colours = ChooseColours(info);
+    TerminalTypeTraits type = TypeTraits(info);
+    drawing = ChooseDrawing(settings.drawing, told.answers, type);
+    colours = CanvasMode(ChooseColours(type));
   }
   return std::make_unique<TerminalDevice>(drawing, colours, info, told, typed);
 }

@@ -1,4 +1,4 @@
-// Terminal device: the chart as a sixel or kitty image at a whole scale, or in chafa's
+// Terminal device: the frame as a sixel or kitty image at a whole scale, or in chafa's
 // symbols; keys from the raw terminal.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace graphics {
 
-// How the chart is drawn: guessed from the terminal, or as asked.
+// How the frame is drawn: guessed from the terminal, or as asked.
 enum class TerminalDrawing { Guess, Symbols, Sixel, Kitty };
 
 struct TerminalSettings {
@@ -28,6 +28,6 @@ using TerminalModuleOpener = Device* (*)(const TerminalSettings&);
 // nothing), libtinfo, libpng (through the program) and termios.
 // Cannot: pass images through tmux (symbols there); tell Esc followed within 15 ms by '['
 // or 'O' from a cursor or function key; send images larger than the frame times the whole
-// scale that fits, so that a chart stays small over SSH.
+// scale that fits, so that a frame stays small over SSH.
 
 }  // namespace graphics

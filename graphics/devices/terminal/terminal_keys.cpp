@@ -159,6 +159,8 @@ void KeyDecoder::FinishCsi(uint8_t final_byte, std::vector<uint8_t>& codes) {
     int n = 0;
     for (int i = 0; i < parameter_length_ && parameters_[i] != ';'; ++i) {
       if (parameters_[i] < '0' || parameters_[i] > '9') return;
+      // No key's number has four digits: a longer one stops growing, so it cannot overflow,
+      // and still matches no key.
       if (n < 1000) n = n * 10 + (parameters_[i] - '0');
     }
     if (uint8_t scan = ScanOfTildeNumber(n)) TwoCodes(scan, codes);

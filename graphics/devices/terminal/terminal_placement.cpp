@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "graphics/devices/terminal/sixel.h"
+
 namespace graphics {
 namespace {
 
 // A cell's pixels when the terminal does not tell its window's pixels.
 constexpr int GuessedCellWidth = 8, GuessedCellHeight = 16;
-constexpr int64_t BandHeight = 6;
+constexpr int64_t BandHeight = SixelBandHeight;
 
 int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
@@ -70,7 +72,7 @@ TerminalPlacement PlaceImage(TerminalGeometry terminal, PixelSize limit, PixelSi
   Span window = WindowPixels(terminal);
   Span area = {std::min<int64_t>(window.width, limit.width),
                std::min<int64_t>(window.height * usable_rows / terminal.rows, limit.height)};
-  // Whole bands of six rows, so that a sixel image's height rounded up to six fits too.
+  // Whole sixel bands, so that a sixel image's height rounded up to six fits too.
   area.height = area.height / BandHeight * BandHeight;
   TerminalPlacement place = Fit(area, frame);
   if (place.width == 0) return {};

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "graphics/devices/terminal/escapes.h"
 #include "runtime/stopwatch.h"
 #include "runtime/write_all.h"
 
@@ -15,6 +16,8 @@ namespace graphics {
 namespace {
 
 constexpr int AnswerWaitMs = 100;
+// The image id of the kitty query, which its answer repeats: the answer is known by it.
+constexpr std::string_view KittyQueryId = "31";
 // Larger numbers than this are no size any terminal has.
 constexpr long LargestNumber = 1 << 20;
 
@@ -87,24 +90,35 @@ bool TakeAnswer(const Sequence& sequence, TerminalAnswers& answers) {
   return false;
 }
 
-// The kitty query's answer at the start of `bytes` ("ESC _ G i=31;" then OK or an error,
-// then ST): its length, 0 while not complete.
-constexpr std::string_view KittyAnswerStart = "\x1b_Gi=31;";
+// How the kitty query's answer begins ("ESC _ G i=", the id, ";"); OK or an error, then ST,
+// follow.
+const std::string& KittyAnswerStart() {
+  static const std::string start =
+      std::string(escapes::KittyCommand) + "i=" + std::string(KittyQueryId) + ";";
+  return start;
+}
 
+// The kitty query's answer at the start of `bytes`: its length, 0 while not complete.
 size_t TakeKittyAnswer(std::string_view bytes, TerminalAnswers& answers) {
-  size_t end = bytes.find("\x1b\\");
+  size_t end = bytes.find(escapes::StringTerminator);
   if (end == std::string_view::npos) return 0;
-  std::string_view message = bytes.substr(KittyAnswerStart.size(), end - KittyAnswerStart.size());
-  answers.kitty = message == "OK";
-  return end + 2;
+  size_t start = KittyAnswerStart().size();
+  answers.kitty = bytes.substr(start, end - start) == "OK";
+  return end + escapes::StringTerminator.size();
 }
 
 }  // namespace
 
+std::string TerminalQuestions() {
+  return "\x1b[16t\x1b[14t\x1b[?2;1S" + std::string(escapes::KittyCommand) + "i=" +
+         std::string(KittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA" +
+         std::string(escapes::StringTerminator) + "\x1b[c";
+}
+
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   std::string left;
   while (!bytes.empty()) {
-    if (bytes.substr(0, KittyAnswerStart.size()) == KittyAnswerStart) {
+    if (bytes.starts_with(KittyAnswerStart())) {
       size_t length = TakeKittyAnswer(bytes, answers);
       if (length == 0) break;  // the rest may still come
       bytes.remove_prefix(length);
@@ -128,7 +142,7 @@ std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
 
 TerminalAnswers AskTerminal(std::string& typed) {
   TerminalAnswers answers;
-  runtime::WriteAll(STDOUT_FILENO, TerminalQuestions);
+  runtime::WriteAll(STDOUT_FILENO, TerminalQuestions());
   runtime::Stopwatch waited;
   std::string received;
   while (!answers.answered) {

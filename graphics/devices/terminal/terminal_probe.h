@@ -20,15 +20,16 @@ struct TerminalAnswers {
 // The questions, device attributes last: every terminal answers that one, so its answer
 // tells that no other is still on the way. The kitty query asks about a one-pixel image
 // without keeping it; terminals without kitty graphics ignore it.
-inline constexpr std::string_view TerminalQuestions =
-    "\x1b[16t\x1b[14t\x1b[?2;1S\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+std::string TerminalQuestions();
 
 // Takes the answers out of what the terminal sent; what is left (keys typed meanwhile, a
 // sequence not complete yet) is returned as it came.
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers);
 
 // Asks the terminal on standard output, in raw mode, and waits about 100 ms at most for
-// the answers on standard input. Keys typed meanwhile are appended to `typed`.
+// the answers on standard input: its pixel sizes, its sixel limit, whether it shows kitty
+// images, and its device attributes, last, as every terminal answers them. Keys typed
+// meanwhile are appended to `typed`.
 TerminalAnswers AskTerminal(std::string& typed);
 
 }  // namespace graphics

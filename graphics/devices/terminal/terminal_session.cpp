@@ -2,6 +2,8 @@
 // back at every stop, and while job control keeps the program stopped.
 #include "graphics/devices/terminal/terminal_session.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "graphics/devices/terminal/escapes.h"
 #include "runtime/signals.h"
 #include "runtime/stop.h"
 #include "runtime/write_all.h"
@@ -20,21 +23,30 @@ namespace {
 // sequences that give it back; the modes come back first, whatever happens to them.
 constexpr int GiveBackPatienceMs = 1000;
 
-constexpr std::string_view TakeSequence = "\x1b[?1049h\x1b[?25l\x1b[2J";
-constexpr std::string_view EndImage = "\x1b\\";
-constexpr std::string_view DeleteKittyImages = "\x1b_Ga=d\x1b\\";
-constexpr std::string_view GiveBackSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The alternate screen and the cursor hidden; then the screen is cleared.
+constexpr std::string_view TakeScreen = "\x1b[?1049h\x1b[?25l";
+// After the attributes are reset: the cursor shown, the normal screen back.
+constexpr std::string_view GiveBackScreen = "\x1b[?25h\x1b[?1049l";
+// Room for what the device asks to be cleared at the give-back.
+constexpr size_t MostClearing = 32;
 
 // What the handlers and the stop hook read; plain data, published before they can run.
 termios saved_modes;
 int redraw_pipe[2] = {-1, -1};
 volatile sig_atomic_t taken = 0;  // the modes and screen are the session's
 volatile sig_atomic_t image_open = 0;
-volatile sig_atomic_t kitty_images = 0;
+char clearing[MostClearing];
+volatile sig_atomic_t clearing_length = 0;  // published once the bytes are in `clearing`
 
 // At once, never after the output drains: a terminal that takes no output must not hold
 // the modes.
 void SetModes(const termios& modes) { tcsetattr(STDIN_FILENO, TCSANOW, &modes); }
+
+// Appends `part` to the text in `buffer` that is `length` long.
+void Append(char* buffer, size_t& length, std::string_view part) {
+  std::memcpy(buffer + length, part.data(), part.size());
+  length += part.size();
+}
 
 void TakeTerminal() {
   termios raw = saved_modes;
@@ -44,13 +56,11 @@ void TakeTerminal() {
   raw.c_cc[VTIME] = 0;
   SetModes(raw);
   taken = 1;
-  runtime::WriteAll(STDOUT_FILENO, TakeSequence);
-}
-
-// Appends `part` to the text in `buffer` that is `length` long.
-void Append(char* buffer, size_t& length, std::string_view part) {
-  std::memcpy(buffer + length, part.data(), part.size());
-  length += part.size();
+  char sequences[TakeScreen.size() + escapes::ClearScreen.size()];
+  size_t length = 0;
+  Append(sequences, length, TakeScreen);
+  Append(sequences, length, escapes::ClearScreen);
+  runtime::WriteAll(STDOUT_FILENO, std::string_view(sequences, length));
 }
 
 // The stop hook: the modes first, at once, then the sequences in one write with one bounded
@@ -60,11 +70,13 @@ void GiveBackTerminal() {
   if (!taken) return;
   taken = 0;
   SetModes(saved_modes);
-  char sequences[EndImage.size() + DeleteKittyImages.size() + GiveBackSequence.size()];
+  char sequences[escapes::StringTerminator.size() + MostClearing +
+                 escapes::ResetAttributes.size() + GiveBackScreen.size()];
   size_t length = 0;
-  if (image_open) Append(sequences, length, EndImage);
-  if (kitty_images) Append(sequences, length, DeleteKittyImages);
-  Append(sequences, length, GiveBackSequence);
+  if (image_open) Append(sequences, length, escapes::StringTerminator);
+  Append(sequences, length, std::string_view(clearing, static_cast<size_t>(clearing_length)));
+  Append(sequences, length, escapes::ResetAttributes);
+  Append(sequences, length, GiveBackScreen);
   int flags = fcntl(STDOUT_FILENO, F_GETFL);
   if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   runtime::WriteAll(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
@@ -143,6 +155,12 @@ void WriteImageToTerminal(std::string_view sequence) {
   image_open = 0;
 }
 
-void KittyImagesShown() { kitty_images = 1; }
+void ClearAtGiveBack(std::string_view sequence) {
+  if (clearing_length != 0) return;
+  size_t length = std::min(sequence.size(), MostClearing);
+  std::memcpy(clearing, sequence.data(), length);
+  std::atomic_signal_fence(std::memory_order_release);
+  clearing_length = static_cast<sig_atomic_t>(length);
+}
 
 }  // namespace graphics

@@ -25,7 +25,9 @@ void WriteToTerminal(std::string_view text);
 // As WriteToTerminal, for an image sequence: a stop that comes in its middle ends it before
 // the terminal is given back.
 void WriteImageToTerminal(std::string_view sequence);
-// Kitty images are on the screen: the terminal is cleared of them when given back.
-void KittyImagesShown();
+// From now on the terminal is given back with this sequence first (at most 32 bytes), which
+// clears what it keeps apart from the screen's text, such as kitty's images. The first
+// sequence given stays.
+void ClearAtGiveBack(std::string_view sequence);
 
 }  // namespace graphics

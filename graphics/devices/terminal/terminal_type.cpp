@@ -1,4 +1,4 @@
-// Whether the terminal type in TERM can show a chart at all.
+// Whether the terminal type in TERM can show a frame at all.
 // Depends on the terminfo database through libtinfo, kept in this file because its header
 // defines a macro for every capability name.
 #include "graphics/devices/terminal/terminal_type.h"

@@ -1,4 +1,4 @@
-// Whether the terminal type in TERM can show a chart at all.
+// Whether the terminal type in TERM can show a frame at all.
 #pragma once
 
 #include <string>

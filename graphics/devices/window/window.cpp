@@ -1,11 +1,9 @@
 // Window device: an SDL window that shows the screen scaled, and its key presses.
 #include "graphics/devices/window/window.h"
-#include "graphics/core/key_queue.h"
-#include "graphics/devices/window/window_loss.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,8 +11,11 @@
 #include <SDL.h>
 
 #include "graphics/core/framebuffer.h"
+#include "graphics/core/key_queue.h"
 #include "graphics/core/palette.h"
-#include "graphics/core/pc_keys.h"
+#include "graphics/devices/window/window_keys.h"
+#include "graphics/devices/window/window_loss.h"
+#include "graphics/devices/window/window_placement.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
@@ -23,52 +24,12 @@
 namespace graphics {
 namespace {
 
-// How long a key test may sleep on the window's events when the previous one found nothing.
-constexpr int IdleWaitMs = 50;
 // A display server under load may close a fresh connection before it answers: the display
 // is tried again for about two seconds before the window gives up.
 constexpr int OpenAttempts = 8;
 constexpr int OpenRetryMs = 250;
 // The fewest bits per pixel that show the 16 colours as they are.
 constexpr int LeastDepth = 15;
-
-// PC scan codes of the keys that give two codes, 0 and the scan code.
-uint8_t ScanCode(SDL_Keycode key) {
-  using namespace pc_keys;
-  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<uint8_t>(F1 + (key - SDLK_F1));
-  switch (key) {
-    case SDLK_F11: return F11;
-    case SDLK_F12: return F12;
-    case SDLK_HOME: return Home;
-    case SDLK_UP: return Up;
-    case SDLK_PAGEUP: return PageUp;
-    case SDLK_LEFT: return Left;
-    case SDLK_RIGHT: return Right;
-    case SDLK_END: return End;
-    case SDLK_DOWN: return Down;
-    case SDLK_PAGEDOWN: return PageDown;
-    case SDLK_INSERT: return Insert;
-    case SDLK_DELETE: return Delete;
-    default: return 0;
-  }
-}
-
-// Keys whose text input event carries no character: control keys and Ctrl with a letter.
-// Returns -1 when the key gives no code here (its character comes as text, or it is a
-// modifier alone).
-int ControlCode(const SDL_Keysym& key) {
-  switch (key.sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return pc_keys::Enter;
-    case SDLK_ESCAPE: return pc_keys::Escape;
-    case SDLK_BACKSPACE: return pc_keys::Backspace;
-    case SDLK_TAB: return pc_keys::Tab;
-    default: break;
-  }
-  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-    return key.sym - SDLK_a + 1;
-  }
-  return -1;
-}
 
 class WindowDevice : public Device {
  public:
@@ -132,19 +93,11 @@ class WindowDevice : public Device {
     }
   }
 
-  // The frame scaled to the window's pixels with its shape kept, black bars around it.
   void Paint() {
-    int frame_width, frame_height, width, height;
-    SDL_QueryTexture(texture_, nullptr, nullptr, &frame_width, &frame_height);
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    SDL_Rect place{0, 0, width, height};
-    if (static_cast<long>(width) * frame_height > static_cast<long>(height) * frame_width) {
-      place.w = static_cast<int>(static_cast<long>(height) * frame_width / frame_height);
-    } else {
-      place.h = static_cast<int>(static_cast<long>(width) * frame_height / frame_width);
-    }
-    place.x = (width - place.w) / 2;
-    place.y = (height - place.h) / 2;
+    ScreenSize frame, window;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &frame.width, &frame.height);
+    SDL_GetRendererOutputSize(renderer_, &window.width, &window.height);
+    SDL_Rect place = FramePlace(frame, window);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &place);
@@ -164,32 +117,13 @@ class WindowDevice : public Device {
         }
         break;
       case SDL_KEYDOWN:
-        if (uint8_t scan = ScanCode(event.key.keysym.sym)) {
-          keys_.Codes().push_back(0);
-          keys_.Codes().push_back(scan);
-        } else if (int code = ControlCode(event.key.keysym); code >= 0) {
-          keys_.Codes().push_back(static_cast<uint8_t>(code));
-        }
+        AppendKeyCodes(event.key.keysym, keys_.Codes());
         break;
       case SDL_TEXTINPUT:
-        TakeText(event.text.text);
+        AppendTextCodes(event.text.text, keys_.Codes());
         break;
       default:
         break;
-    }
-  }
-
-  // One code per character typed: its code point when below 256, else '?'.
-  void TakeText(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-      auto lead = static_cast<unsigned char>(text[i]);
-      int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-      unsigned point = length == 1 ? lead : lead & (0x3Fu >> (length - 1));
-      for (int k = 1; k < length && i + k < text.size(); ++k) {
-        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-      }
-      keys_.Codes().push_back(point < 256 ? static_cast<uint8_t>(point) : '?');
-      i += length;
     }
   }
 
@@ -213,21 +147,6 @@ bool StartVideo(bool x11) {
   return false;
 }
 
-// 640 x 480 where that fits the usable area of the screen; otherwise the largest 4:3 size
-// that does, centred in it, so that no part of the window lies off the screen.
-SDL_Rect WindowPlace(ScreenSize size) {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 ||
-      (usable.w >= size.width && usable.h >= size.height)) {
-    return {SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height};
-  }
-  int step = std::max(std::min(usable.w / 4, usable.h / 3), 1);
-  SDL_Rect place{0, 0, 4 * step, 3 * step};
-  place.x = usable.x + (usable.w - place.w) / 2;
-  place.y = usable.y + (usable.h - place.h) / 2;
-  return place;
-}
-
 std::unique_ptr<Device> NotOpened(const std::string& why) {
   runtime::Complain(why);
   SDL_Quit();
@@ -235,6 +154,8 @@ std::unique_ptr<Device> NotOpened(const std::string& why) {
 }
 
 std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
+  // DISPLAY wins where both are named, as in a Wayland session that runs XWayland: there
+  // the window needs no GPU (see the renderer below), where a Wayland one does.
   bool x11 = std::getenv("DISPLAY") != nullptr;
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
@@ -256,7 +177,10 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
     return NotOpened(std::string("the screen's depth is not supported (") +
                      SDL_GetPixelFormatName(mode.format) + "); at least 15 bits a pixel are needed");
   }
-  SDL_Rect place = WindowPlace(size);
+  SDL_Rect usable;
+  SDL_Rect place = WindowPlace(size, SDL_GetDisplayUsableBounds(0, &usable) == 0
+                                         ? std::optional<SDL_Rect>(usable)
+                                         : std::nullopt);
   SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;

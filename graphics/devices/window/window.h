@@ -17,7 +17,7 @@ inline constexpr const char* WindowModuleEntry = "OpenWindowModule";
 using WindowModuleOpener = Device* (*)(const WindowSettings&);
 
 // The entry opens a resizable 640 x 480 window with the title, and its renderer, so that
-// the first chart needs no start-up work. The chart is scaled to the window with its shape
+// the first frame needs no start-up work. The frame is scaled to the window with its shape
 // kept, nearest-neighbour, black bars beside it; on a screen too small for 640 x 480 the
 // window opens at the largest 4:3 size that fits. nullptr, after a line on standard error
 // that says why, when the display named does not answer within about two seconds, its
@@ -25,7 +25,7 @@ using WindowModuleOpener = Device* (*)(const WindowSettings&);
 // program as the break does: exit code 255, no message; a display or window that goes
 // away ends it so too, after a line on standard error.
 // Depends on SDL2 with its X11 or Wayland video driver; renders in software.
-// Cannot: repaint while the program computes between charts (only while it waits for a key);
+// Cannot: repaint while the program computes between frames (only while it waits for a key);
 // give the keypad's cursor keys with Num Lock off.
 
 }  // namespace graphics

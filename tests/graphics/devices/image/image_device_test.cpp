@@ -2,6 +2,7 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "graphics/devices/image/image.h"
 #include "graphics/core/framebuffer.h"
@@ -49,20 +50,32 @@ TEST(ImageDeviceTest, EachShownFrameBecomesTheNextNumberedPngWithOneKey) {
   EXPECT_EQ(second.At(5, 5), graphics::DefaultPalette[15]);
 }
 
-TEST(ImageDeviceDeathTest, MissingFolderIsNamedOnStandardError) {
-  TemporaryFolder folder;
-  std::string missing = folder / "missing";
-  EXPECT_EXIT(graphics::OpenImageDevice({missing, "chart"}), testing::ExitedWithCode(1),
-              "^graphics_tests: cannot write images into folder \"" + missing +
-                  "\": No such file or directory\r\n$");
-}
-
-TEST(ImageDeviceDeathTest, FileInPlaceOfTheFolderFails) {
-  TemporaryFolder folder;
-  std::ofstream(folder / "plain") << "x";
-  EXPECT_EXIT(graphics::OpenImageDevice({folder / "plain", "chart"}), testing::ExitedWithCode(1),
-              "^graphics_tests: cannot write images into folder \".*/plain\": Not a "
-              "directory\r\n$");
+// A folder that cannot take the images stops the open with exit code 1 and its reason.
+TEST(ImageDeviceDeathTest, AFolderThatCannotBeWrittenIsNamedOnStandardError) {
+  struct Case {
+    const char* name;
+    const char* folder;  // in the test's folder
+    std::string pattern;  // standard error, after the test's folder
+  } cases[] = {
+      {"missing", "missing",
+       "^graphics_tests: cannot write images into folder \"{}/missing\": No such file or "
+       "directory\r\n$"},
+      {"a file in place of the folder", "plain",
+       "^graphics_tests: cannot write images into folder \".*/plain\": Not a directory\r\n$"},
+      {"control bytes in its name escaped", "\x1b[2Jgone",
+       "images into folder \".*/\\\\x1b\\[2Jgone\": No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    std::ofstream(folder / "plain") << "x";
+    std::string pattern = c.pattern;
+    if (size_t at = pattern.find("{}"); at != std::string::npos) {
+      pattern.replace(at, 2, folder.Path());
+    }
+    EXPECT_EXIT(graphics::OpenImageDevice({folder / c.folder, "chart"}),
+                testing::ExitedWithCode(1), pattern);
+  }
 }
 
 TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehind) {
@@ -75,13 +88,6 @@ TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehin
               "^graphics_tests: cannot write image \"" + folder / "chart-1.png" +
                   "\": Is a directory\r\n$");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
-}
-
-TEST(ImageDeviceDeathTest, FolderNameIsShownWithItsControlBytesEscaped) {
-  TemporaryFolder folder;
-  std::string missing = folder / "\x1b[2Jgone";
-  EXPECT_EXIT(graphics::OpenImageDevice({missing, "chart"}), testing::ExitedWithCode(1),
-              "images into folder \".*/\\\\x1b\\[2Jgone\": No such file");
 }
 
 // A stop that comes while the image is being written: a signal, or a library's abort.
@@ -112,6 +118,23 @@ TEST(ImageDeviceTest, StopWhileAnImageIsWrittenLeavesNoFileBehind) {
     });
     EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(folder.Entries(), std::set<std::string>{});
+  }
+}
+
+// The images get the modes of ordinary new files under the mask the device was opened with.
+TEST(ImageDeviceTest, ImagePermissionsFollowTheUmask) {
+  struct Case {
+    mode_t mask, mode;
+  } cases[] = {{022, 0644}, {077, 0600}, {0, 0666}, {027, 0640}};
+  for (const Case& c : cases) {
+    TemporaryFolder folder;
+    mode_t saved = umask(c.mask);
+    auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
+    umask(saved);
+    device->Show(AllColours());
+    struct stat status {};
+    ASSERT_EQ(stat((folder / "chart-1.png").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.mode) << "mask " << std::oct << c.mask;
   }
 }
 

@@ -18,7 +18,6 @@
 namespace {
 
 using graphics::Framebuffer;
-using graphics::KittyCells;
 using testing_support::FromBase64;
 using testing_support::KittyChunk;
 using Keys = testing_support::KittyKeys;
@@ -98,16 +97,12 @@ TEST(KittyImageTest, FramesComeBackPixelForPixelInChunksWithTheirKeys) {
   }
 }
 
-TEST(KittyImageTest, CellsGivenAreKeysOfTheFirstChunk) {
-  Framebuffer chart = testing_support::FourCharts()[0];
-  Keys keys = {{"a", "T"}, {"f", "100"}, {"q", "2"}, {"C", "1"}, {"i", "42"}};
-  keys["c"] = "60";
-  keys["r"] = "21";
-  EXPECT_EQ(Mismatch(graphics::KittyImage(chart, 1, 42, KittyCells{60, 21}), chart, 1, keys), "");
-}
-
 TEST(KittyImageTest, DeleteFreesTheImageQuietly) {
-  EXPECT_EQ(graphics::KittyDelete(42), "\x1b_Ga=d,d=I,i=42,q=2\x1b\\");
+  std::vector<KittyChunk> chunks = testing_support::KittyChunks(graphics::KittyDelete(42));
+  ASSERT_EQ(chunks.size(), 1u);
+  // Delete (a=d) by id, the image's data too (capital I), with no reply (q=2).
+  EXPECT_EQ(chunks[0].keys, (Keys{{"a", "d"}, {"d", "I"}, {"i", "42"}, {"q", "2"}}));
+  EXPECT_EQ(chunks[0].payload, "");
 }
 
 TEST(PngEncodingTest, PaletteOfFourBitsWithTheSixteenColours) {

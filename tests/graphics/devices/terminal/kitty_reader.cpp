@@ -9,8 +9,10 @@ std::vector<KittyChunk> KittyChunks(std::string_view text) {
   constexpr std::string_view Start = "\x1b_G", End = "\x1b\\";
   std::vector<KittyChunk> chunks;
   while (!text.empty()) {
-    size_t end = text.find(End), semicolon = text.find(';');
-    if (!text.starts_with(Start) || end == text.npos || semicolon > end) return {};
+    size_t end = text.find(End);
+    if (!text.starts_with(Start) || end == text.npos) return {};
+    // A command without a payload has no ';'.
+    size_t semicolon = std::min(text.find(';'), end);
     KittyChunk chunk;
     std::string_view keys = text.substr(Start.size(), semicolon - Start.size());
     while (!keys.empty()) {
@@ -19,7 +21,7 @@ std::vector<KittyChunk> KittyChunks(std::string_view text) {
       chunk.keys[std::string(keys.substr(0, equals))] = keys.substr(equals + 1, comma - equals - 1);
       keys.remove_prefix(std::min(comma + 1, keys.size()));
     }
-    chunk.payload = text.substr(semicolon + 1, end - semicolon - 1);
+    if (semicolon < end) chunk.payload = text.substr(semicolon + 1, end - semicolon - 1);
     chunks.push_back(chunk);
     text.remove_prefix(end + End.size());
   }

@@ -16,7 +16,8 @@ struct KittyChunk {
   std::string payload;
 };
 
-// The escape sequences one after another; empty when anything lies outside them.
+// The escape sequences one after another, each with its payload where it has one; empty when
+// anything lies outside them.
 std::vector<KittyChunk> KittyChunks(std::string_view text);
 
 // Strict base64: whole groups of four, '=' only at the very end; empty when not that.

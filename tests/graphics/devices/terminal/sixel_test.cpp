@@ -67,6 +67,9 @@ std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int 
   return why.str();
 }
 
+// Worked out by hand, not recorded from the encoder: the registers in percent (0xAA is 67,
+// 0x55 is 33), then colour 1 in a run of four top-row sixels ("!4@"), back to the band's
+// start ("$"), and colour 2 after four blank sixels; colour 0, not in the band, left out.
 TEST(SixelTest, SmallFrameIsWrittenInRunsOfItsOwnColours) {
   Framebuffer frame(5, 1);
   frame.FillRect(0, 0, 3, 0, 1);

@@ -61,5 +61,19 @@ TEST(TerminalProbeTest, AnswersAreTakenOutAndTheRestIsLeft) {
   }
 }
 
+// A kitty answers the graphics query with the image id the query gave.
+TEST(TerminalProbeTest, AKittyAnswerToTheOwnQueryIsKnown) {
+  std::string questions = TerminalQuestions();
+  size_t query = questions.find("\x1b_G");
+  ASSERT_NE(query, std::string::npos);
+  size_t id = questions.find("i=", query) + 2;
+  std::string answer = "\x1b_Gi=" + questions.substr(id, questions.find(',', id) - id) +
+                       ";OK\x1b\\\x1b[?62;c";
+  TerminalAnswers answers;
+  EXPECT_EQ(TakeAnswers(answer, answers), "");
+  EXPECT_TRUE(answers.kitty) << answer;
+  EXPECT_TRUE(questions.ends_with("\x1b[c")) << "the attributes last";
+}
+
 }  // namespace
 }  // namespace graphics

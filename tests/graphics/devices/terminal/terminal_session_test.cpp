@@ -119,6 +119,21 @@ TEST_F(TerminalSessionTest, ATerminalStopGivesTheTerminalBackAndTheContinueTakes
   EXPECT_FALSE(Raw());
 }
 
+TEST_F(TerminalSessionTest, TheTerminalIsTakenAndGivenBackWithTheClearingAskedFirst) {
+  StartChild([] {
+    if (!graphics::BeginTerminalSession().empty()) _exit(2);
+    graphics::WriteToTerminal("READY");
+    graphics::ClearAtGiveBack("<clear>");
+    graphics::ClearAtGiveBack("<another>");  // the first stays
+    graphics::EndTerminalSession();
+    graphics::WriteToTerminal("DONE");
+    for (;;) pause();
+  });
+  ASSERT_TRUE(ReadUntil("DONE"));
+  EXPECT_EQ(shown_, "\x1b[?1049h\x1b[?25l\x1b[2JREADY<clear>\x1b[0m\x1b[?25h\x1b[?1049lDONE");
+  EXPECT_FALSE(Raw());
+}
+
 // Nobody reads the terminal, as on a stalled connection, so the child's write of more than
 // the terminal holds waits; a termination still ends it, with the modes given back.
 TEST_F(TerminalSessionTest, AStopWhileTheTerminalTakesNoOutputStillEnds) {

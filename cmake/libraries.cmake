@@ -1,0 +1,9 @@
+# The system libraries the build uses, each looked up once, as global targets for every folder.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
+pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET GLOBAL chafa)
+pkg_check_modules(TINFO REQUIRED IMPORTED_TARGET GLOBAL tinfo)
+# Xlib and the Wayland client are SDL's own display connections, reached for their errors.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET GLOBAL x11)
+pkg_check_modules(WAYLAND REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
