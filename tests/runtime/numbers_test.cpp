@@ -103,8 +103,9 @@ TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
       {"Ln(1/2), up", runtime::Ln(Opaque(Extended(0.5L))), -0xb17217f7d1cf79acp-64L},
   };
   for (const Case& c : cases) {
+    // Shown to a double's precision, which SoftExtended and long double both convert to.
     EXPECT_EQ(c.result, c.expected) << c.name << ": " << std::hexfloat
-                                    << static_cast<long double>(c.result);
+                                    << static_cast<double>(c.result);
   }
   const Extended root = runtime::Sqrt(Opaque(Extended(2)));
   EXPECT_NE(Extended(static_cast<double>(root)), root);
