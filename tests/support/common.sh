@@ -98,6 +98,25 @@ process_state() {
 # state_is LETTER PID: true when the process is in that state.
 state_is() { [[ $(process_state "$2") == "$1" ]]; }
 
+# start_weston_window WIDTH HEIGHT: weston's x11 backend on the Xvfb started last, drawing
+# in software into an output of that size; sets compositor to weston's X window once its
+# shell has drawn the panel on top (a window mapped before may get no keyboard), with the
+# pointer in the window's bottom right corner, where weston's cursor covers nothing the
+# tests look at.
+start_weston_window() {
+  local width=$1 height=$2
+  start_weston x11-backend.so --use-pixman --width="$width" --height="$height"
+  watch_program "ended $weston_pid" "cat $e2e_work/weston-errors"
+  compositor=$(wait_for 30 xdotool search --onlyvisible --class '^Weston Compositor$')
+  xdotool mousemove --window "$compositor" $((width - 1)) $((height - 1))
+  wait_for 60 weston_panel_drawn "$((width / 2))"
+  unwatch_program
+}
+weston_panel_drawn() {
+  import -window "$compositor" "$e2e_work/weston.png" 2>/dev/null &&
+    [[ $(convert "$e2e_work/weston.png" -format "%[hex:p{$1,10}]" info:) != 000000* ]]
+}
+
 # True when the child process has ended (it stays a zombie until waited for).
 ended() {
   local state

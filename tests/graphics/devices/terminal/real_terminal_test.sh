@@ -109,7 +109,7 @@ printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
 EOF
 
 start_xvfb "$screen"
-[[ $terminal != foot ]] || start_weston x11-backend.so --use-pixman --width=1280 --height=960
+[[ $terminal != foot ]] || start_weston_window 1280 960
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")

@@ -26,8 +26,7 @@ env "${clock[@]}" VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$keep/charts" \
   fail "the image device's run: $(cat "$keep/image-run")"
 
 start_xvfb 1280x1024x24
-start_weston x11-backend.so --use-pixman --width=800 --height=600
-compositor=$(wait_for 30 xdotool search --onlyvisible --class '^Weston Compositor$')
+start_weston_window 800 600
 unset DISPLAY
 
 # start_varhist [ENTRY=VALUE...]: varhist in the window through Wayland, with the fixed clock.
