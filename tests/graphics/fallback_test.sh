@@ -58,31 +58,27 @@ check "image file a folder" "" \
 [[ $(ls -A "$charts" | tr '\n' ' ') == "chart-1.png chart-2.png chart-3.png " ]] ||
   fail "image folder after the failed chart: $(ls -A "$charts")"
 
-# SDL_VIDEODRIVER cannot turn the display that is named into an invisible window.
+start_xvfb 640x480x8
+depth_line="varhist: the screen's depth is not supported (SDL_PIXELFORMAT_UNKNOWN); at least 15 bits a pixel are needed"
+check "window, depth 8" "$graphics_error" "$depth_line" VARHIST_DEVICE=window DISPLAY="$DISPLAY"
+# On that screen, which X11 refuses at once: SDL_VIDEODRIVER cannot turn the display that
+# is named into an invisible window; without /proc the module is still found beside the
+# program (where a mount namespace may be made, and not under the address sanitizer,
+# whose runtime reads /proc itself).
 for driver in dummy offscreen evdev; do
-  check "auto, dead display, SDL_VIDEODRIVER=$driver" "$graphics_error" \
-    "varhist: the display \":$dead\" cannot be opened: x11 not available" \
-    DISPLAY=":$dead" SDL_VIDEODRIVER=$driver
+  check "auto, depth 8, SDL_VIDEODRIVER=$driver" "$graphics_error" "$depth_line" \
+    DISPLAY="$DISPLAY" SDL_VIDEODRIVER=$driver
 done
-
-# Without /proc the module is still found beside the program (where a mount namespace may
-# be made, and not under the address sanitizer, whose runtime reads /proc itself).
 if grep -qa __asan_init "$varhist"; then
   echo "built with the address sanitizer: the run without /proc is left out"
 elif unshare --mount true 2>/dev/null; then
   inside=(unshare --mount sh -c 'mount -t tmpfs none /proc && exec "$@"' sh)
-  check "window, no /proc" "$graphics_error" \
-    "varhist: the display \":$dead\" cannot be opened: x11 not available" \
-    VARHIST_DEVICE=window DISPLAY=":$dead"
+  check "window, depth 8, no /proc" "$graphics_error" "$depth_line" \
+    VARHIST_DEVICE=window DISPLAY="$DISPLAY"
   inside=()
 else
   echo "no mount namespace here: the run without /proc is left out"
 fi
-
-start_xvfb 640x480x8
-check "window, depth 8" "$graphics_error" \
-  "varhist: the screen's depth is not supported (SDL_PIXELFORMAT_UNKNOWN); at least 15 bits a pixel are needed" \
-  VARHIST_DEVICE=window DISPLAY="$DISPLAY"
 start_xvfb 640x480x30
 check "window, depth 30" "$graphics_error" \
   "varhist: the screen's pixel format (30 bits a pixel) is not one that SDL can draw on" \
