@@ -137,7 +137,7 @@ check "window, Wayland without a seat" "$graphics_error" \
 check "auto, Wayland without a seat" "$graphics_error" \
   "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs"
 check "window, Wayland without XDG_RUNTIME_DIR" "$graphics_error" \
-  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: XDG_RUNTIME_DIR, where its socket is, is not set" \
+  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: XDG_RUNTIME_DIR, the folder of its socket, is unset or not an absolute path" \
   -u XDG_RUNTIME_DIR VARHIST_DEVICE=window
 silent_server "$XDG_RUNTIME_DIR/varhist-silent"
 check "window, silent Wayland socket" "$graphics_error" \

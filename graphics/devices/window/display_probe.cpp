@@ -66,7 +66,9 @@ struct WaylandLook {
 };
 
 void OnGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-  if (std::strcmp(interface, wl_seat_interface.name) == 0) static_cast<WaylandLook*>(data)->seat = true;
+  if (std::strcmp(interface, wl_seat_interface.name) == 0) {
+    static_cast<WaylandLook*>(data)->seat = true;
+  }
 }
 
 void OnGlobalRemoved(void*, wl_registry*, uint32_t) {}
@@ -143,7 +145,7 @@ void DisplayProbe::LookAtWayland(Clock::time_point deadline) {
   const char* folder = std::getenv("XDG_RUNTIME_DIR");
   if (std::getenv("WAYLAND_SOCKET") == nullptr && (name == nullptr || name[0] != '/') &&
       (folder == nullptr || folder[0] != '/')) {
-    refusal_ = "XDG_RUNTIME_DIR, where its socket is, is not set";
+    refusal_ = "XDG_RUNTIME_DIR, the folder of its socket, is unset or not an absolute path";
     return;
   }
   wayland_ = wl_display_connect(nullptr);

@@ -219,8 +219,9 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
     return NotOpened("the screen (" + std::to_string(usable.w) + " x " + std::to_string(usable.h) +
                      " pixels usable) is too small for a window");
   }
-  SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), place->x, place->y, place->w, place->h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow(settings.title.c_str(), place->x, place->y, place->w, place->h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture* texture =
       renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
