@@ -138,12 +138,12 @@ varhist_wrote() { tail -c 300 "$keep/typescript" 2>/dev/null | cat -v; }
 varhist_or_terminal_ended() { [[ -e $keep/exit ]] || ended "$terminal_pid"; }
 watch_program varhist_or_terminal_ended varhist_wrote
 
-# One search that stays connected until the window shows: Xvfb resets when its last client
-# leaves, and refuses a terminal that connects meanwhile, as it would between short polls.
-xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" &
+# One search that waits until the window shows.
+xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" 2>"$keep/search-errors" &
 e2e_pids+=($!)
 wait_for 120 ended $!
 window=$(head -n 1 "$keep/window")
+[[ -n $window ]] || fail "the search for the terminal's window ended without one: $(cat "$keep/search-errors")"
 # The keyboard focus on the window long before the first key.
 xdotool windowfocus --sync "$window"
 
