@@ -138,7 +138,8 @@ varhist_wrote() { tail -c 300 "$keep/typescript" 2>/dev/null | cat -v; }
 varhist_or_terminal_ended() { [[ -e $keep/exit ]] || ended "$terminal_pid"; }
 watch_program varhist_or_terminal_ended varhist_wrote
 
-# One search that waits until the window shows.
+# One search that stays connected until the window shows: Xvfb resets when its last client
+# leaves, and refuses a terminal that connects meanwhile, as it would between short polls.
 xdotool search --sync --onlyvisible "${window_search[@]}" >"$keep/window" 2>"$keep/search-errors" &
 e2e_pids+=($!)
 wait_for 120 ended $!
