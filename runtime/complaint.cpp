@@ -1,50 +1,49 @@
-// Lines on standard error that say why something did not work, outside values made safe.
+// Lines on standard error that say why something did not work.
 #include "runtime/complaint.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
+#include <climits>
+#include <cstring>
 #include <unistd.h>
 
-#include "runtime/utf8.h"
 #include "runtime/write_all.h"
 
 namespace runtime {
 namespace {
 
-// The length of the well-formed UTF-8 character at the start of `text` when it is printable:
-// no C0 control, DEL or C1 control (U+0080 to U+009F); else 0.
-size_t PrintableSequence(std::string_view text) {
-  Utf8Character character = DecodeUtf8(text);
-  char32_t point = character.point;
-  if (point < 0x20 || point == 0x7F || (point >= 0x80 && point <= 0x9F)) return 0;
-  return character.length;
-}
+// A line collected in a fixed buffer and written on standard error whenever it is full.
+class ErrorLine {
+ public:
+  void Add(std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (size_ == sizeof buffer_) Write();
+      size_t part = std::min(bytes.size(), sizeof buffer_ - size_);
+      memcpy(buffer_ + size_, bytes.data(), part);
+      size_ += part;
+      bytes.remove_prefix(part);
+    }
+  }
+
+  void Write() {
+    WriteAll(STDERR_FILENO, std::string_view(buffer_, size_));
+    size_ = 0;
+  }
+
+ private:
+  char buffer_[PIPE_BUF];
+  size_t size_ = 0;
+};
 
 }  // namespace
 
-std::string Printable(std::string_view value) {
-  static constexpr char Hex[] = "0123456789abcdef";
-  std::string shown;
-  while (!value.empty()) {
-    size_t length = PrintableSequence(value);
-    if (length > 0) {
-      shown.append(value.substr(0, length));
-    } else {
-      auto byte = static_cast<uint8_t>(value[0]);
-      shown += {'\\', 'x', Hex[byte >> 4], Hex[byte & 0xF]};
-      length = 1;
-    }
-    value.remove_prefix(length);
-  }
-  return shown;
-}
-
 void Complain(std::string_view text) {
-  std::string line = program_invocation_short_name;
-  line += ": ";
-  line += text;
-  line += "\r\n";
-  WriteAll(STDERR_FILENO, line);
+  ErrorLine line;
+  line.Add(program_invocation_short_name);
+  line.Add(": ");
+  line.Add(text);
+  line.Add("\r\n");
+  line.Write();
 }
 
 }  // namespace runtime

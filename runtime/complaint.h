@@ -1,17 +1,16 @@
-// Lines on standard error that say why something did not work, outside values made safe.
+// Lines on standard error that say why something did not work.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+// The outside values in a complaint are shown through Printable.
+#include "runtime/printable.h"
 
 namespace runtime {
 
-// A value from outside the program (an environment entry, a path, a library's message) as
-// it may be shown on a terminal: control characters (C0, DEL, C1) and bytes that are not
-// valid UTF-8 become \xHH, so that no byte of it can act as a terminal sequence.
-std::string Printable(std::string_view value);
-
 // Writes "<program>: <text>" and a line end on standard error, as far as it takes them.
+// Without allocating: a line up to PIPE_BUF bytes in one write, so that it reaches a pipe
+// whole beside other processes' lines, a longer one in pieces of that size.
 void Complain(std::string_view text);
 
 }  // namespace runtime

@@ -2,6 +2,7 @@
 #include "runtime/output.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +67,7 @@ void Output::Finish() {
 }
 
 void Output::Discharge() {
-  if (size_ > 0 && error_ == 0) sink_.Write(std::string_view(buffer_, size_));
+  if (size_ > 0 && error_ == 0) write_(sink_, std::string_view(buffer_, size_));
   size_ = 0;
 }
 
@@ -76,13 +77,25 @@ void Output::WriteBuffer() {
   // interrupts it (the break) cannot write the same bytes a second time.
   size_t size = size_;
   size_ = 0;
-  if (size > 0 && error_ == 0) error_ = sink_.Write(std::string_view(buffer_, size));
+  if (size > 0 && error_ == 0) error_ = write_(sink_, std::string_view(buffer_, size));
 }
 
+namespace {
+
+// Standard output's sink and buffer, made at the first call (StartProgram's, before any
+// signal handler can stop), in storage that is constant-initialized and never destroyed:
+// a function's static objects would need the C++ library's guard and exit functions.
+constinit std::optional<FileSink> standard_sink;
+constinit std::optional<Output> standard_output;
+
+}  // namespace
+
 Output& StandardOutput() {
-  static FileSink sink(STDOUT_FILENO);
-  static Output output(sink, sink.IsDevice() ? Output::Mode::Device : Output::Mode::Blocks);
-  return output;
+  if (!standard_output) {
+    FileSink& sink = standard_sink.emplace(STDOUT_FILENO);
+    standard_output.emplace(sink, sink.IsDevice() ? Output::Mode::Device : Output::Mode::Blocks);
+  }
+  return *standard_output;
 }
 
 }  // namespace runtime
