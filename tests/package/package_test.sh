@@ -8,7 +8,8 @@ built_reachtree=$2
 source "$(dirname "$0")/../support/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
 
-mapfile -t packages < <("$source_dir/scripts/package")
+# Built in a folder of its own, so that two builds' test runs cannot meet in build-package/.
+mapfile -t packages < <("$source_dir/scripts/package" "$e2e_work/build-package")
 # package NAME: the file of the package called NAME.
 package() {
   local file
