@@ -26,7 +26,7 @@ check_installed() {
   mkdir "$e2e_work/charts"
   LD_DEBUG=files LD_DEBUG_OUTPUT="$e2e_work/loaded" VARHIST_DEVICE=image \
     VARHIST_IMAGE_DIR="$e2e_work/charts" "${emulator[@]}" "$root/bin/varhist" </dev/null
-  grep -q 'file=libpng' "$e2e_work"/loaded.* || fail "no list of the libraries loaded"
+  grep -q 'file=libz' "$e2e_work"/loaded.* || fail "no list of the libraries loaded"
   ! grep -h -o -E 'file=[^ ]*(SDL|chafa|glib|X11|wayland)[^ ]*' "$e2e_work"/loaded.* ||
     fail "the headless run loaded the libraries above"
   for chart in 1 2 3 4; do

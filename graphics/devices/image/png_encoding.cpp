@@ -1,36 +1,112 @@
 // PNG encoding of a frame in memory: 4-bit indexed colour with the default palette.
-// Depends on libpng's simplified writer, which chooses 4 bits for a 16-entry palette, with
-// the floating-point traps off while it runs. Cannot tell why libpng failed.
+// Depends on zlib alone: the few chunks are written here, so that no PNG library is loaded.
+// Cannot tell why zlib failed.
 #include "graphics/devices/image/png_encoding.h"
 
-#include <png.h>
+#include <zlib.h>
 
 #include "graphics/core/palette.h"
-#include "runtime/float_faults.h"
 
 namespace graphics {
+namespace {
+
+constexpr uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint8_t BitDepth = 4;
+constexpr uint8_t IndexedColour = 3;
+constexpr uint8_t UpFilter = 2;  // each byte less the one above it
+
+// Chosen by measuring the charts: with every row less the row above, a chart is long runs
+// of zeros, which run-length matching finds in a third of the time of the default level, in
+// files within a tenth of its size at 640 x 480 and smaller when enlarged. Runs need only a
+// distance of 1: the smallest window, and a small hash, which that strategy never reads.
+constexpr int Level = 1;
+constexpr int WindowBits = 9;
+constexpr int MemoryLevel = 4;
+constexpr size_t OutputStep = 4096;
+
+void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// Starts a chunk: its length, filled in by EndChunk, and its type.
+size_t StartChunk(std::vector<uint8_t>& out, const char (&type)[5]) {
+  size_t start = out.size();
+  AppendBig32(out, 0);
+  out.insert(out.end(), type, type + 4);
+  return start;
+}
+
+// The chunk's length and its CRC, which covers the type and the data.
+void EndChunk(std::vector<uint8_t>& out, size_t start) {
+  auto length = static_cast<uint32_t>(out.size() - start - 8);
+  for (int i = 0; i < 4; ++i) out[start + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+  uLong crc = crc32(0, out.data() + start + 4, length + 4);
+  AppendBig32(out, static_cast<uint32_t>(crc));
+}
+
+// Compresses what the stream holds onto the end of `out`, growing it a step at a time.
+bool Deflate(z_stream& stream, std::vector<uint8_t>& out, int flush) {
+  do {
+    size_t used = out.size();
+    out.resize(used + OutputStep);
+    stream.next_out = out.data() + used;
+    stream.avail_out = OutputStep;
+    int result = deflate(&stream, flush);
+    out.resize(out.size() - stream.avail_out);
+    if (result == Z_STREAM_ERROR) return false;
+  } while (stream.avail_out == 0);
+  return true;
+}
+
+// The frame's rows, each as its filter byte and two pixels a byte, compressed.
+bool AppendImageData(std::vector<uint8_t>& out, const Framebuffer& frame) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Level, Z_DEFLATED, WindowBits, MemoryLevel, Z_RLE) != Z_OK) {
+    return false;
+  }
+  const auto packed = static_cast<size_t>(frame.Width() + 1) / 2;
+  std::vector<uint8_t> above(packed), row(packed), filtered(packed + 1);
+  filtered[0] = UpFilter;  // the first row's is taken against zeros: the row as it is
+  bool ok = true;
+  for (int y = 0; y < frame.Height() && ok; ++y) {
+    const uint8_t* pixel = frame.Pixels() + static_cast<size_t>(y) * frame.Width();
+    for (size_t i = 0; i < packed; ++i) {
+      size_t x = 2 * i;
+      uint8_t right = x + 1 < static_cast<size_t>(frame.Width()) ? pixel[x + 1] : 0;
+      row[i] = static_cast<uint8_t>(pixel[x] << 4 | right);
+      filtered[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
+    }
+    row.swap(above);
+    stream.next_in = filtered.data();
+    stream.avail_in = static_cast<uInt>(filtered.size());
+    ok = Deflate(stream, out, y + 1 < frame.Height() ? Z_NO_FLUSH : Z_FINISH);
+  }
+  deflateEnd(&stream);
+  return ok;
+}
+
+}  // namespace
 
 std::vector<uint8_t> EncodePng(const Framebuffer& frame) {
-  png_color colours[ColourCount];
+  std::vector<uint8_t> file(std::begin(Signature), std::end(Signature));
+  size_t header = StartChunk(file, "IHDR");
+  AppendBig32(file, static_cast<uint32_t>(frame.Width()));
+  AppendBig32(file, static_cast<uint32_t>(frame.Height()));
+  // Bit depth, colour type, then deflate, the adaptive filters and no interlacing: all 0.
+  file.insert(file.end(), {BitDepth, IndexedColour, 0, 0, 0});
+  EndChunk(file, header);
+
+  size_t palette = StartChunk(file, "PLTE");
   for (int i = 0; i < ColourCount; ++i) {
     Rgb colour = RgbOf(static_cast<uint8_t>(i));
-    colours[i] = {colour.red, colour.green, colour.blue};
+    file.insert(file.end(), {colour.red, colour.green, colour.blue});
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.Width());
-  image.height = static_cast<png_uint_32>(frame.Height());
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = ColourCount;
-  // Room for the worst case, so that one pass compresses the frame.
-  std::vector<uint8_t> file(PNG_IMAGE_PNG_SIZE_MAX(image));
-  png_alloc_size_t size = file.size();
-  // libpng's own arithmetic may raise flags that are none of the program's faults.
-  runtime::FloatTrapsOff traps_off;
-  int ok = png_image_write_to_memory(&image, file.data(), &size, 0, frame.Pixels(), frame.Width(),
-                                     colours);
-  png_image_free(&image);
-  file.resize(ok ? size : 0);
+  EndChunk(file, palette);
+
+  size_t data = StartChunk(file, "IDAT");
+  if (!AppendImageData(file, frame)) return {};
+  EndChunk(file, data);
+  EndChunk(file, StartChunk(file, "IEND"));
   return file;
 }
 

@@ -9,7 +9,7 @@
 
 namespace graphics {
 
-// The whole PNG file of the frame; empty when libpng could not make it.
+// The whole PNG file of the frame; empty when zlib could not compress it.
 std::vector<uint8_t> EncodePng(const Framebuffer& frame);
 
 // Writes the frame's PNG file into an open file; false when it failed (errno tells why,
