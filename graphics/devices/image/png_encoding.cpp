@@ -16,11 +16,11 @@ constexpr uint8_t IndexedColour = 3;
 constexpr uint8_t UpFilter = 2;  // each byte less the one above it
 
 // Chosen by measuring the charts: with every row less the row above, a chart is long runs
-// of zeros, which run-length matching finds in a third of the time of the default level, in
-// files within a tenth of its size at 640 x 480 and smaller when enlarged. Runs need only a
-// distance of 1: the smallest window, and a small hash, which that strategy never reads.
+// of zeros, which run-length matching finds in a third of the instructions of the default
+// level, for files about a seventh larger at 640 x 480 and smaller when enlarged. A smaller
+// window slides too often, a larger hash is cleared for nothing.
 constexpr int Level = 1;
-constexpr int WindowBits = 9;
+constexpr int WindowBits = 15;
 constexpr int MemoryLevel = 4;
 constexpr size_t OutputStep = 4096;
 
@@ -70,12 +70,12 @@ bool AppendImageData(std::vector<uint8_t>& out, const Framebuffer& frame) {
   bool ok = true;
   for (int y = 0; y < frame.Height() && ok; ++y) {
     const uint8_t* pixel = frame.Pixels() + static_cast<size_t>(y) * frame.Width();
-    for (size_t i = 0; i < packed; ++i) {
-      size_t x = 2 * i;
-      uint8_t right = x + 1 < static_cast<size_t>(frame.Width()) ? pixel[x + 1] : 0;
-      row[i] = static_cast<uint8_t>(pixel[x] << 4 | right);
-      filtered[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
+    const auto pairs = static_cast<size_t>(frame.Width()) / 2;
+    for (size_t i = 0; i < pairs; ++i) {
+      row[i] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
     }
+    if (pairs < packed) row[pairs] = static_cast<uint8_t>(pixel[2 * pairs] << 4);
+    for (size_t i = 0; i < packed; ++i) filtered[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
     row.swap(above);
     stream.next_in = filtered.data();
     stream.avail_in = static_cast<uInt>(filtered.size());
