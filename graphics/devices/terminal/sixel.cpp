@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,17 @@ constexpr int ShortestRepeat = 4;
 // painted, while every image pixel is painted in the colour it has.
 constexpr char Introducer[] = "\x1bP9;1q";
 
-// A channel 0..255 in whole percent, rounded to nearest: 0xAA becomes 67, which a terminal
-// turns back into 171, and 0x55 becomes 33, back 84.
-int Percent(uint32_t channel) { return static_cast<int>((channel * 100 + 127) / 255); }
+// A terminal turns a percentage p back into the channel p * 255 / 100, rounded.
+int ReadBack(int percent) { return (percent * 255 + 50) / 100; }
+
+// The whole percentage whose read-back is nearest the channel 0..255: 0x55 becomes 33,
+// read back as 84 (34 would be 87), and 0xAA becomes 67, read back as 171.
+int Percent(uint32_t channel) {
+  int below = static_cast<int>(channel * 100 / 255);
+  int above = std::min(below + 1, 100);
+  int wanted = static_cast<int>(channel);
+  return std::abs(ReadBack(above) - wanted) < std::abs(ReadBack(below) - wanted) ? above : below;
+}
 
 void DefineColours(std::string& out) {
   for (int colour = 0; colour < ColourCount; ++colour) {

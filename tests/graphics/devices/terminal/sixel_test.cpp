@@ -95,6 +95,25 @@ TEST(SixelTest, PaletteInPercentComesBackWithinFivePercent) {
   }
 }
 
+// A percentage is read back as p * 255 / 100, rounded: no neighbour of the chosen one comes
+// back nearer the palette's channel.
+TEST(SixelTest, PaletteInPercentIsTheNearestStep) {
+  SixelPicture picture = DecodeSixel(EncodeSixel(Framebuffer(1, 1), 1));
+  ASSERT_EQ(picture.colours.size(), 16u);
+  auto back = [](int percent) { return (percent * 255 + 50) / 100; };
+  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
+    for (int channel = 0; channel < 3; ++channel) {
+      int wanted = graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF;
+      int percent = picture.colours[colour][channel];
+      for (int neighbour : {percent - 1, percent + 1}) {
+        if (neighbour < 0 || neighbour > 100) continue;
+        EXPECT_LE(std::abs(back(percent) - wanted), std::abs(back(neighbour) - wanted))
+            << "colour " << colour << " channel " << channel << ": " << percent << " %";
+      }
+    }
+  }
+}
+
 TEST(SixelTest, EveryHeightAndNarrowWidthRoundTrips) {
   for (int scale : {1, 2}) {
     for (int width : {1, 2, 7, 33}) {
