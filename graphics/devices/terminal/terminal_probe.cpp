@@ -110,10 +110,12 @@ size_t TakeKittyAnswer(std::string_view bytes, TerminalAnswers& answers) {
 }  // namespace
 
 std::string TerminalQuestions() {
-  return "\x1b[16t\x1b[14t\x1b[?2;1S" + std::string(escapes::KittyCommand) + "i=" +
+  return "\x1b[16t\x1b[14t" + std::string(escapes::KittyCommand) + "i=" +
          std::string(KittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA" +
          std::string(escapes::StringTerminator) + "\x1b[c";
 }
+
+std::string SixelQuestions() { return "\x1b[?2;1S\x1b[c"; }
 
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   std::string left;
@@ -140,9 +142,12 @@ std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   return left;
 }
 
-TerminalAnswers AskTerminal(std::string& typed) {
-  TerminalAnswers answers;
-  runtime::WriteAll(STDOUT_FILENO, TerminalQuestions());
+namespace {
+
+// Asks, and takes the answers until the device attributes come back.
+void Ask(const std::string& questions, TerminalAnswers& answers, std::string& typed) {
+  answers.answered = false;
+  runtime::WriteAll(STDOUT_FILENO, questions);
   runtime::Stopwatch waited;
   std::string received;
   while (!answers.answered) {
@@ -160,6 +165,16 @@ TerminalAnswers AskTerminal(std::string& typed) {
     received = TakeAnswers(received, answers);
   }
   typed += received;
+}
+
+}  // namespace
+
+TerminalAnswers AskTerminal(std::string& typed) {
+  TerminalAnswers answers;
+  Ask(TerminalQuestions(), answers, typed);
+  bool answered = answers.answered;
+  if (answers.sixel) Ask(SixelQuestions(), answers, typed);
+  answers.answered = answered;
   return answers;
 }
 
