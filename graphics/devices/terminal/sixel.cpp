@@ -53,17 +53,13 @@ void AppendRun(std::string& out, uint8_t bits, int count) {
   }
 }
 
-// One colour's sixels across the band, in runs; the blank tail is left out.
-void AppendColourRow(std::string& out, const std::vector<uint8_t>& bits) {
-  size_t end = bits.size();
-  while (end > 0 && bits[end - 1] == 0) --end;
-  for (size_t x = 0; x < end;) {
-    size_t next = x + 1;
-    while (next < end && bits[next] == bits[x]) ++next;
-    AppendRun(out, bits[x], static_cast<int>(next - x));
-    x = next;
-  }
-}
+// A stretch of one colour in a band, from its first set column to its last, without a
+// blank column inside: the band is written as such stretches, left to right, so that the
+// colours of a row of pure columns follow one another without a return to the margin.
+struct Stretch {
+  int start, end;  // columns [start, end)
+  uint8_t colour;
+};
 
 // The band of image rows from `top`: per colour, which of its rows each column sets.
 class Band {
@@ -74,32 +70,74 @@ class Band {
 
   void Fill(const Framebuffer& image, int top) {
     for (auto& row : bits_) std::fill(row.begin(), row.end(), 0);
-    present_ = 0;
     for (int y = top; y < top + SixelBandHeight && y < image.Height(); ++y) {
       auto bit = static_cast<uint8_t>(1 << (y - top));
-      for (int x = 0; x < image.Width(); ++x) {
-        uint8_t colour = image.At(x, y) & (ColourCount - 1);
-        present_ |= 1u << colour;
-        bits_[colour][x] |= bit;
-      }
+      const uint8_t* pixel = image.Pixels() + static_cast<size_t>(y) * image.Width();
+      for (int x = 0; x < image.Width(); ++x) bits_[pixel[x] & (ColourCount - 1)][x] |= bit;
     }
+    FindStretches();
   }
 
-  // Only the colours the band holds, each from the band's left edge.
-  void Append(std::string& out) const {
-    bool first = true;
-    for (int colour = 0; colour < ColourCount; ++colour) {
-      if ((present_ & 1u << colour) == 0) continue;
-      if (!first) out += '$';
-      first = false;
-      out += '#' + std::to_string(colour);
-      AppendColourRow(out, bits_[colour]);
+  // In passes from the left margin: each takes, at the cursor or after it, the stretch that
+  // starts first, until none is left to the right; then a return ("$") starts the next pass.
+  // `colour` is the register selected, kept from band to band.
+  void Append(std::string& out, int& colour) {
+    std::vector<bool> written(stretches_.size(), false);
+    size_t left = stretches_.size();
+    while (left > 0) {
+      int cursor = 0;
+      for (size_t i = 0; i < stretches_.size(); ++i) {
+        const Stretch& stretch = stretches_[i];
+        if (written[i] || stretch.start < cursor) continue;
+        if (stretch.colour != colour) {
+          colour = stretch.colour;
+          out += '#' + std::to_string(colour);
+        }
+        AppendRun(out, 0, stretch.start - cursor);
+        AppendRuns(out, bits_[stretch.colour], stretch.start, stretch.end);
+        cursor = stretch.end;
+        written[i] = true;
+        --left;
+      }
+      if (left > 0) out += '$';
     }
   }
 
  private:
+  // Every colour's stretches, ordered by their first column.
+  void FindStretches() {
+    stretches_.clear();
+    for (int colour = 0; colour < ColourCount; ++colour) {
+      const std::vector<uint8_t>& row = bits_[colour];
+      const auto width = static_cast<int>(row.size());
+      for (int x = 0; x < width;) {
+        if (row[x] == 0) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < width && row[end] != 0) ++end;
+        stretches_.push_back({x, end, static_cast<uint8_t>(colour)});
+        x = end;
+      }
+    }
+    std::stable_sort(stretches_.begin(), stretches_.end(),
+                     [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
+  }
+
+  // The sixels of columns [start, end), in runs.
+  static void AppendRuns(std::string& out, const std::vector<uint8_t>& bits, int start,
+                         int end) {
+    for (int x = start; x < end;) {
+      int next = x + 1;
+      while (next < end && bits[next] == bits[x]) ++next;
+      AppendRun(out, bits[x], next - x);
+      x = next;
+    }
+  }
+
   std::array<std::vector<uint8_t>, ColourCount> bits_;
-  uint32_t present_ = 0;
+  std::vector<Stretch> stretches_;
 };
 
 }  // namespace
@@ -114,10 +152,11 @@ std::string EncodeSixel(const Framebuffer& frame, int scale) {
   out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
   DefineColours(out);
   Band band(width);
+  int colour = -1;  // none selected yet
   for (int top = 0; top < height; top += SixelBandHeight) {
     if (top > 0) out += '-';
     band.Fill(image, top);
-    band.Append(out);
+    band.Append(out, colour);
   }
   out += escapes::StringTerminator;
   return out;

@@ -68,8 +68,8 @@ std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int 
 }
 
 // Worked out by hand, not recorded from the encoder: the registers in percent (0xAA is 67,
-// 0x55 is 33), then colour 1 in a run of four top-row sixels ("!4@"), back to the band's
-// start ("$"), and colour 2 after four blank sixels; colour 0, not in the band, left out.
+// 0x55 is 33), then colour 1 in a run of four top-row sixels ("!4@"), and colour 2 right
+// after it, with no return to the band's start; colour 0, not in the band, left out.
 TEST(SixelTest, SmallFrameIsWrittenInRunsOfItsOwnColours) {
   Framebuffer frame(5, 1);
   frame.FillRect(0, 0, 3, 0, 1);
@@ -78,7 +78,7 @@ TEST(SixelTest, SmallFrameIsWrittenInRunsOfItsOwnColours) {
       "#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#3;2;0;67;67#4;2;67;0;0#5;2;67;0;67#6;2;67;33;0"
       "#7;2;67;67;67#8;2;33;33;33#9;2;33;33;100#10;2;33;100;33#11;2;33;100;100"
       "#12;2;100;33;33#13;2;100;33;100#14;2;100;100;33#15;2;100;100;100";
-  EXPECT_EQ(EncodeSixel(frame, 1), "\x1bP9;1q\"1;1;5;1" + colours + "#1!4@$#2!4?@\x1b\\");
+  EXPECT_EQ(EncodeSixel(frame, 1), "\x1bP9;1q\"1;1;5;1" + colours + "#1!4@#2@\x1b\\");
 }
 
 TEST(SixelTest, PaletteInPercentComesBackWithinFivePercent) {
