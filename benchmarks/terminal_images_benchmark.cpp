@@ -56,8 +56,9 @@ std::string Kitty(const graphics::Framebuffer& frame, int scale) {
   return graphics::KittyImage(frame, scale, 1);
 }
 
-// The chart's picture as a PNG file given to img2sixel, its bytes counted.
-void Img2sixel(benchmark::State& bench) {
+// The chart's picture as a PNG file given to img2sixel, its bytes counted. By default it
+// may merge colours of a chart; at full quality it keeps all 16 (neither is exact).
+void Img2sixel(benchmark::State& bench, const char* options) {
   const graphics::Framebuffer& chart = Charts()[bench.range(0)];
   int scale = static_cast<int>(bench.range(1));
   std::vector<uint8_t> png = graphics::EncodePng(scale == 1 ? chart : chart.Enlarged(scale));
@@ -66,7 +67,7 @@ void Img2sixel(benchmark::State& bench) {
   FILE* file = fdopen(fd, "wb");
   std::fwrite(png.data(), 1, png.size(), file);
   std::fclose(file);
-  const std::string command = std::string("img2sixel ") + name + " 2>/dev/null";
+  const std::string command = std::string("img2sixel ") + options + name + " 2>/dev/null";
   size_t bytes = 0;
   for (auto _ : bench) {
     FILE* sixel = popen(command.c_str(), "r");
@@ -87,7 +88,13 @@ BENCHMARK(Encoding<Kitty>)
     ->Name("Kitty")
     ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(Img2sixel)->ArgsProduct({{0, 1, 2, 3}, {1, 2}})->Unit(benchmark::kMillisecond)
+BENCHMARK_CAPTURE(Img2sixel, Default, "")
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(Img2sixel, FullQuality, "-q full ")
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 }  // namespace

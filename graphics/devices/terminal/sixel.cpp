@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -36,11 +37,29 @@ int Percent(uint32_t channel) {
   return std::abs(ReadBack(above) - wanted) < std::abs(ReadBack(below) - wanted) ? above : below;
 }
 
-void DefineColours(std::string& out) {
+// The register of each colour, -1 for a colour the image does not hold: the colour selected
+// most often in the lowest, as a register below 10 takes one digit fewer to select.
+using Registers = std::array<int, ColourCount>;
+
+Registers RegistersByUse(const std::array<int, ColourCount>& selections) {
+  std::array<int, ColourCount> colours;
+  for (int colour = 0; colour < ColourCount; ++colour) colours[colour] = colour;
+  std::stable_sort(colours.begin(), colours.end(),
+                   [&](int a, int b) { return selections[a] > selections[b]; });
+  Registers registers;
+  registers.fill(-1);
+  for (int rank = 0; rank < ColourCount && selections[colours[rank]] > 0; ++rank) {
+    registers[colours[rank]] = rank;
+  }
+  return registers;
+}
+
+void DefineColours(std::string& out, const Registers& registers) {
   for (int colour = 0; colour < ColourCount; ++colour) {
+    if (registers[colour] < 0) continue;
     Rgb rgb = RgbOf(static_cast<uint8_t>(colour));
-    out += '#' + std::to_string(colour) + ";2;" + std::to_string(Percent(rgb.red)) + ';' +
-           std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
+    out += '#' + std::to_string(registers[colour]) + ";2;" + std::to_string(Percent(rgb.red)) +
+           ';' + std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
   }
 }
 
@@ -61,6 +80,23 @@ struct Stretch {
   uint8_t colour;
 };
 
+// Adds to each colour's count its stretches in the band of rows from `top`, each at most one
+// selection: a stretch starts where a column holds the colour and the one before does not.
+void CountStretches(const Framebuffer& image, int top, std::array<int, ColourCount>& selections) {
+  std::vector<uint32_t> columns(image.Width(), 0);  // the colours of each column, a bit each
+  for (int y = top; y < top + SixelBandHeight && y < image.Height(); ++y) {
+    const uint8_t* pixel = image.Pixels() + static_cast<size_t>(y) * image.Width();
+    for (int x = 0; x < image.Width(); ++x) columns[x] |= 1u << (pixel[x] & (ColourCount - 1));
+  }
+  uint32_t before = 0;
+  for (uint32_t column : columns) {
+    for (uint32_t starts = column & ~before; starts != 0; starts &= starts - 1) {
+      ++selections[std::countr_zero(starts)];
+    }
+    before = column;
+  }
+}
+
 // The band of image rows from `top`: per colour, which of its rows each column sets.
 class Band {
  public:
@@ -80,8 +116,8 @@ class Band {
 
   // In passes from the left margin: each takes, at the cursor or after it, the stretch that
   // starts first, until none is left to the right; then a return ("$") starts the next pass.
-  // `colour` is the register selected, kept from band to band.
-  void Append(std::string& out, int& colour) {
+  // `selected` is the register selected, kept from band to band.
+  void Append(std::string& out, const Registers& registers, int& selected) const {
     std::vector<bool> written(stretches_.size(), false);
     size_t left = stretches_.size();
     while (left > 0) {
@@ -89,9 +125,9 @@ class Band {
       for (size_t i = 0; i < stretches_.size(); ++i) {
         const Stretch& stretch = stretches_[i];
         if (written[i] || stretch.start < cursor) continue;
-        if (stretch.colour != colour) {
-          colour = stretch.colour;
-          out += '#' + std::to_string(colour);
+        if (registers[stretch.colour] != selected) {
+          selected = registers[stretch.colour];
+          out += '#' + std::to_string(selected);
         }
         AppendRun(out, 0, stretch.start - cursor);
         AppendRuns(out, bits_[stretch.colour], stretch.start, stretch.end);
@@ -150,13 +186,16 @@ std::string EncodeSixel(const Framebuffer& frame, int scale) {
   std::string out = Introducer;
   // Raster attributes: square pixels again, and the image's exact size.
   out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
-  DefineColours(out);
   Band band(width);
-  int colour = -1;  // none selected yet
+  std::array<int, ColourCount> selections{};
+  for (int top = 0; top < height; top += SixelBandHeight) CountStretches(image, top, selections);
+  Registers registers = RegistersByUse(selections);
+  DefineColours(out, registers);
+  int selected = -1;  // none yet
   for (int top = 0; top < height; top += SixelBandHeight) {
     if (top > 0) out += '-';
     band.Fill(image, top);
-    band.Append(out, colour);
+    band.Append(out, registers, selected);
   }
   out += escapes::StringTerminator;
   return out;

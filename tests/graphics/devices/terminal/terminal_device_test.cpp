@@ -161,10 +161,8 @@ PngPicture SixelPixels(const std::string& sequence) {
   picture.height = sixel.Height();
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      int colour = sixel.Register(x, y);
-      graphics::Rgb rgb = graphics::RgbOf(static_cast<uint8_t>(colour < 0 ? 0 : colour));
-      picture.pixels.push_back(colour < 0 ? 0xFF000000u
-                                          : uint32_t{rgb.red} << 16 | rgb.green << 8 | rgb.blue);
+      int colour = testing_support::PaletteColourOf(sixel, sixel.Register(x, y));
+      picture.pixels.push_back(colour < 0 ? 0xFF000000u : graphics::DefaultPalette[colour]);
     }
   }
   return picture;
