@@ -3,6 +3,8 @@
 // Cannot tell why zlib failed.
 #include "graphics/devices/image/png_encoding.h"
 
+#include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 #include "graphics/core/palette.h"
@@ -23,6 +25,7 @@ constexpr int Level = 1;
 constexpr int WindowBits = 15;
 constexpr int MemoryLevel = 4;
 constexpr size_t OutputStep = 4096;
+constexpr int RowsPerCall = 32;
 
 void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
@@ -58,30 +61,53 @@ bool Deflate(z_stream& stream, std::vector<uint8_t>& out, int flush) {
   return true;
 }
 
-// The frame's rows, each as its filter byte and two pixels a byte, compressed.
-bool AppendImageData(std::vector<uint8_t>& out, const Framebuffer& frame) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Level, Z_DEFLATED, WindowBits, MemoryLevel, Z_RLE) != Z_OK) {
-    return false;
-  }
-  const auto packed = static_cast<size_t>(frame.Width() + 1) / 2;
-  std::vector<uint8_t> above(packed), row(packed), filtered(packed + 1);
+// One compressor for the process, reset for each frame, so that its window and tables are
+// allocated and first touched once; null where zlib could not start.
+z_stream* Compressor() {
+  static z_stream stream{};
+  static const bool started =
+      deflateInit2(&stream, Level, Z_DEFLATED, WindowBits, MemoryLevel, Z_RLE) == Z_OK;
+  if (!started || deflateReset(&stream) != Z_OK) return nullptr;
+  return &stream;
+}
+
+// Row y as its filter byte and two pixels a byte, each byte less the one above it, into
+// `filtered`; `above` holds the row above packed, and then this one. Most rows of a chart are
+// the row above again: all zeros, without packing them.
+void FilterRow(const Framebuffer& frame, int y, std::vector<uint8_t>& above,
+               std::vector<uint8_t>& row, uint8_t* filtered) {
   filtered[0] = UpFilter;  // the first row's is taken against zeros: the row as it is
-  bool ok = true;
-  for (int y = 0; y < frame.Height() && ok; ++y) {
-    const uint8_t* pixel = frame.Pixels() + static_cast<size_t>(y) * frame.Width();
-    const auto pairs = static_cast<size_t>(frame.Width()) / 2;
-    for (size_t i = 0; i < pairs; ++i) {
-      row[i] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
-    }
-    if (pairs < packed) row[pairs] = static_cast<uint8_t>(pixel[2 * pairs] << 4);
-    for (size_t i = 0; i < packed; ++i) filtered[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
-    row.swap(above);
-    stream.next_in = filtered.data();
-    stream.avail_in = static_cast<uInt>(filtered.size());
-    ok = Deflate(stream, out, y + 1 < frame.Height() ? Z_NO_FLUSH : Z_FINISH);
+  const auto width = static_cast<size_t>(frame.Width());
+  const uint8_t* pixel = frame.Pixels() + static_cast<size_t>(y) * width;
+  if (y > 0 && std::memcmp(pixel, pixel - width, width) == 0) {
+    std::memset(filtered + 1, 0, above.size());
+    return;
   }
-  deflateEnd(&stream);
+  const size_t pairs = width / 2;
+  for (size_t i = 0; i < pairs; ++i) {
+    row[i] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
+  }
+  if (pairs < row.size()) row[pairs] = static_cast<uint8_t>(pixel[2 * pairs] << 4);
+  for (size_t i = 0; i < row.size(); ++i) filtered[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
+  row.swap(above);
+}
+
+// The frame's rows filtered and compressed, many rows a call, as each call costs.
+bool AppendImageData(std::vector<uint8_t>& out, const Framebuffer& frame) {
+  z_stream* stream = Compressor();
+  if (stream == nullptr) return false;
+  const auto packed = static_cast<size_t>(frame.Width() + 1) / 2;
+  std::vector<uint8_t> above(packed), row(packed), rows((packed + 1) * RowsPerCall);
+  bool ok = true;
+  for (int y = 0; y < frame.Height() && ok;) {
+    const int count = std::min(RowsPerCall, frame.Height() - y);
+    for (int i = 0; i < count; ++i, ++y) {
+      FilterRow(frame, y, above, row, rows.data() + i * (packed + 1));
+    }
+    stream->next_in = rows.data();
+    stream->avail_in = static_cast<uInt>(count * (packed + 1));
+    ok = Deflate(*stream, out, y < frame.Height() ? Z_NO_FLUSH : Z_FINISH);
+  }
   return ok;
 }
 
