@@ -2,6 +2,7 @@
 #include "runtime/write_all.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -34,6 +35,14 @@ Written WriteAll(int fd, std::string_view text, int patience_ms) {
     return {done, errno};
   }
   return {done, 0};
+}
+
+Written WriteAllWithin(int fd, std::string_view text, int patience_ms) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  Written written = WriteAll(fd, text, patience_ms);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+  return written;
 }
 
 }  // namespace runtime

@@ -22,4 +22,9 @@ struct Written {
 // standard error) pass over what it returns. Async-signal-safe.
 Written WriteAll(int fd, std::string_view text, int patience_ms = WaitAsLongAsItTakes);
 
+// As WriteAll, with the descriptor non-blocking for the time of the write, so that also one
+// that blocks (a terminal whose output is stopped) waits no longer than the patience. Its
+// status flags, which other processes share, are put back afterwards. Async-signal-safe.
+Written WriteAllWithin(int fd, std::string_view text, int patience_ms);
+
 }  // namespace runtime

@@ -77,10 +77,7 @@ void GiveBackTerminal() {
   Append(sequences, length, std::string_view(clearing, static_cast<size_t>(clearing_length)));
   Append(sequences, length, escapes::ResetAttributes);
   Append(sequences, length, GiveBackScreen);
-  int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  runtime::WriteAll(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
-  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  runtime::WriteAllWithin(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
 }
 
 void NoticeRedraw() {
