@@ -40,10 +40,11 @@ std::string Printable(std::string_view value) {
 }
 
 void Complain(std::string_view text) {
-  std::string line = program_invocation_short_name;
+  // The name too comes from outside (exec -a can make it anything).
+  std::string line = Printable(program_invocation_short_name);
   line += ": ";
   line += text;
-  line += "\r\n";
+  line += '\n';  // a Linux program's message ends so; the carriage return is for its output
   WriteAll(STDERR_FILENO, line);
 }
 

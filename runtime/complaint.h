@@ -11,7 +11,8 @@ namespace runtime {
 // valid UTF-8 become \xHH, so that no byte of it can act as a terminal sequence.
 std::string Printable(std::string_view value);
 
-// Writes "<program>: <text>" and a line end on standard error, as far as it takes them.
+// Writes "<program>: <text>" and a line feed on standard error, as far as it takes them; the
+// program's name made safe as Printable makes it.
 void Complain(std::string_view text);
 
 }  // namespace runtime

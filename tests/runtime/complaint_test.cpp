@@ -36,7 +36,7 @@ TEST(ComplaintTest, PrintableEscapesWhatATerminalWouldAct) {
 TEST(ComplaintTest, LineNamesTheProgramOnStandardError) {
   auto result = testing_support::RunInChild([] { runtime::Complain("it failed"); });
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, std::string(program_invocation_short_name) + ": it failed\r\n");
+  EXPECT_EQ(result.errors, std::string(program_invocation_short_name) + ": it failed\n");
 }
 
 }  // namespace

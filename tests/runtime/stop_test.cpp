@@ -91,7 +91,7 @@ TEST(StopTest, HookOneTooManyAbortsWhereItIsAdded) {
   });
   EXPECT_EQ(result.signal, SIGABRT);
   EXPECT_EQ(result.errors,
-            std::string(program_invocation_short_name) + ": no room for another stop hook\r\n");
+            std::string(program_invocation_short_name) + ": no room for another stop hook\n");
   // The hooks in place still ran on the way out.
   EXPECT_EQ(result.output.find("[second]"), std::string::npos);
   EXPECT_EQ(result.output.size(), 7u * runtime::MaxStopHooks);
