@@ -11,7 +11,7 @@ constexpr int NotFatal[] = {SIGCHLD, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU
                             SIGWINCH, SIGKILL, SIGINT,  SIGFPE,  SIGPIPE, SIGXFSZ};
 
 // Faults of the running code: held when they happen, they kill the process at once.
-constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS};
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGFPE};
 
 template <size_t N>
 bool IsIn(int signal_number, const int (&numbers)[N]) {
@@ -43,6 +43,13 @@ sigset_t HeldSignals() {
     }
   }
   return held;
+}
+
+sigset_t AllButFaults() {
+  sigset_t all;
+  sigfillset(&all);
+  for (int fault : Faults) sigdelset(&all, fault);
+  return all;
 }
 
 SignalsHeld::SignalsHeld() {

@@ -17,6 +17,11 @@ bool IsFatalSignal(int signal_number);
 // restore must not meet a stop's restore.
 sigset_t HeldSignals();
 
+// Every signal but the faults of the running code (SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS,
+// SIGFPE), which kill the process at once where they are blocked: the mask of a thread that
+// is to take no signal meant for the whole process.
+sigset_t AllButFaults();
+
 // Holds the held signals for a scope, in which a stop by a signal cannot come between
 // steps that must be seen together (a file created and its name published).
 class SignalsHeld {

@@ -1,10 +1,15 @@
 // The runtime's start: standard files, the break and the fatal signals.
 #include "runtime/start.h"
 
+#include <cerrno>
 #include <csignal>
+#include <new>
+#include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/output.h"
 #include "runtime/signals.h"
@@ -14,6 +19,25 @@ namespace runtime {
 namespace {
 
 void OnBreak(int) { Stop(BreakExitCode); }
+
+// The line, made at the start while there is memory for it; until then one without the name.
+char no_memory_line[256];
+size_t no_memory_length = 0;
+
+// Where memory runs out the program cannot go on; no allocation fails with an exception
+// (which a library could leave uncaught) or returns empty-handed.
+void OnNoMemory() {
+  std::string_view line = "out of memory\n";
+  if (no_memory_length > 0) line = std::string_view(no_memory_line, no_memory_length);
+  StopWithErrorLine(NoMemoryExitCode, line);
+}
+
+void MakeNoMemoryLine() {
+  std::string line = Printable(program_invocation_short_name) + ": out of memory\n";
+  if (line.size() > sizeof no_memory_line) return;
+  line.copy(no_memory_line, line.size());
+  no_memory_length = line.size();
+}
 void OnTerminate(int signal_number) { StopBySignal(signal_number); }
 
 // A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) was
@@ -39,6 +63,8 @@ void HoldClosedStandardFiles() {
 }
 
 void StartProgram() {
+  std::set_new_handler(OnNoMemory);  // first: even the start may find no memory
+  MakeNoMemoryLine();
   HoldClosedStandardFiles();
   StandardOutput();  // made now, so that a stop inside a signal handler finds it ready
   HandleUnlessIgnored(SIGINT, OnBreak);

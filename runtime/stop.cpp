@@ -48,10 +48,21 @@ void RunHooks() {
 }
 
 // Within what is left of the stop's patience; once it is spent, one try that does not wait.
-void WriteInTime(std::string_view text, const Stopwatch& since_stop) {
+void WriteInTime(int fd, std::string_view text, const Stopwatch& since_stop) {
   if (text.empty()) return;
   long left = std::max(0L, StopPatienceMs - since_stop.ElapsedMs());
-  WriteAllWithin(STDOUT_FILENO, text, static_cast<int>(left));
+  WriteAllWithin(fd, text, static_cast<int>(left));
+}
+
+[[noreturn]] void StopWithLineOn(int fd, int code, std::string_view message) {
+  HoldForTheStop();
+  if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
+  stopping = 1;
+  Stopwatch since_stop;
+  RunHooks();
+  WriteInTime(STDOUT_FILENO, StandardOutput().TakeLeftover(), since_stop);
+  WriteInTime(fd, message, since_stop);  // where the file is broken, the code still tells
+  _exit(code);
 }
 
 }  // namespace
@@ -84,15 +95,10 @@ void RemoveStopHook(StopHook hook) {
   }
 }
 
-void Stop(int code, std::string_view message) {
-  HoldForTheStop();
-  if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
-  stopping = 1;
-  Stopwatch since_stop;
-  RunHooks();
-  WriteInTime(StandardOutput().TakeLeftover(), since_stop);
-  WriteInTime(message, since_stop);  // where standard output is broken, the code still tells
-  _exit(code);
+void Stop(int code, std::string_view message) { StopWithLineOn(STDOUT_FILENO, code, message); }
+
+void StopWithErrorLine(int code, std::string_view line) {
+  StopWithLineOn(STDERR_FILENO, code, line);
 }
 
 void RuntimeError(int number, CodeLocation where) {
@@ -122,7 +128,7 @@ void StopBySignal(int signal_number) {
     stopping = 1;
     Stopwatch since_stop;
     RunHooks();
-    WriteInTime(StandardOutput().TakeLeftover(), since_stop);
+    WriteInTime(STDOUT_FILENO, StandardOutput().TakeLeftover(), since_stop);
   }
   RaiseByDefault(signal_number);
   _exit(128 + signal_number);  // only if the signal did not end the process

@@ -36,6 +36,7 @@
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
+#include "runtime/signals.h"
 #include "runtime/stop.h"
 
 extern char** environ;
@@ -97,15 +98,14 @@ void WriteKittySequences(std::string_view sequences) {
   }
 }
 
-// Runs `work` (chafa's drawing) in a thread of its own that has every signal blocked, and so
-// have the worker threads chafa starts from it, while this thread waits with the signals
-// open: a signal to the process comes here, where its handler runs the stop, and none waits
-// on chafa, even where chafa waits for ever for workers that cannot start. Where not even
-// that thread can start (a process limit), chafa draws here with no workers of its own.
+// Runs `work` (chafa's drawing) in a thread of its own that has every signal blocked but the
+// faults, and so have the worker threads chafa starts from it, while this thread waits with
+// the signals open: a signal to the process comes here, where its handler runs the stop, and
+// none waits on chafa, even where chafa waits for ever for workers that cannot start. Where
+// not even that thread can start (a process limit), chafa draws here with no workers.
 void AwayFromSignals(const std::function<void()>& work) {
-  sigset_t all, saved;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &saved);  // only for the start: the thread takes this mask
+  sigset_t blocked = runtime::AllButFaults(), saved;
+  pthread_sigmask(SIG_BLOCK, &blocked, &saved);  // only for the start: the thread takes this mask
   std::optional<std::thread> drawer;
   try {
     drawer.emplace(work);
