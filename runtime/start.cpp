@@ -1,7 +1,6 @@
 // The runtime's start: standard files, the break and the fatal signals.
 #include "runtime/start.h"
 
-#include <cerrno>
 #include <csignal>
 #include <new>
 #include <string>
@@ -33,7 +32,7 @@ void OnNoMemory() {
 }
 
 void MakeNoMemoryLine() {
-  std::string line = Printable(program_invocation_short_name) + ": out of memory\n";
+  std::string line = ComplaintLine("out of memory");
   if (line.size() > sizeof no_memory_line) return;
   line.copy(no_memory_line, line.size());
   no_memory_length = line.size();

@@ -174,8 +174,12 @@ class TerminalDevice : public Device {
     unsigned char bytes[256];
     ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    // The terminal has gone away: no key can come any more, so the run ends as at a break.
-    if (n <= 0) runtime::Stop(runtime::BreakExitCode);
+    // The terminal has gone away (hung up): no key can come any more, and the run cannot go
+    // on; the line comes after the give-back, on what standard error is.
+    if (n <= 0) {
+      runtime::StopWithErrorLine(runtime::GraphicsErrorExitCode,
+                                 runtime::ComplaintLine("the terminal went away"));
+    }
     for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], keys_.Codes());
   }
 
