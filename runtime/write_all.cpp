@@ -29,7 +29,8 @@ Written WriteAll(int fd, std::string_view text, int patience_ms) {
         wait = static_cast<int>(left);
       }
       pollfd descriptor{fd, POLLOUT, 0};
-      poll(&descriptor, 1, wait);
+      // A wait that ran out is the end even where the clock stands still (a faked clock).
+      if (poll(&descriptor, 1, wait) == 0 && wait != WaitAsLongAsItTakes) return {done, EAGAIN};
       continue;
     }
     return {done, errno};
