@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -339,6 +340,15 @@ std::vector<HostileCase> Cases() {
       {"kitty at the 16384-pixel clamp under 300 MB", V,Kitty(),
        "\x1b[6;16;4t\x1b[4;16384;16384t\x1b_Gi=31;OK\x1b\\\x1b[?62;c", AddressSpace(300 << 20),
        false, KeysToTheEnd, Exits(1), "varhist: out of memory\n", false},
+      {"answers one byte every 30 ms are answers, not keys", V, {}, "", Nothing, false,
+       [](PtyRun& run) {
+         for (char byte : KittyAnswers) {  // the pace of a slow link, not a wait
+           run.Send(std::string(1, byte));
+           std::this_thread::sleep_for(std::chrono::milliseconds(30));
+         }
+         AfterTheImage(run, [](PtyRun& r) { r.Signal(SIGTERM); });  // a kitty image: answered
+       },
+       Dies(SIGTERM)},
       {"reachtree on a full pipe that does not block", R, {}, "", Nothing, false,
        [](PtyRun&) {}, Exits(0), "", true, true, false, Report()},
   };
