@@ -51,7 +51,7 @@ report() {
 
 # The window under Xvfb; the chart counts as shown when the frame's bottom right pixel,
 # the last one of the window's image, is white.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -fp built-ins 3>"$work/display" 2>/dev/null &
 pids+=($!)
 until [[ -s "$work/display" ]]; do sleep 0.01; done
 export DISPLAY=":$(head -n 1 "$work/display")"

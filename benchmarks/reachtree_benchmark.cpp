@@ -3,12 +3,12 @@
 
 #include <string_view>
 
+#include "fixtures/counter_net.h"
 #include "reachtree/net.h"
 #include "reachtree/report_texts.h"
 #include "reachtree/tree_state.h"
 #include "reachtree/walk.h"
 #include "runtime/output.h"
-#include "tests/reachtree/counter_net.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "fixtures/x87_reference.h"
 #include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
-#include "tests/runtime/x87_reference.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 # Cross build for 32-bit x86 Linux with Debian's cross compiler and the i386 libraries.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 set(PKG_CONFIG_EXECUTABLE i686-linux-gnu-pkg-config)

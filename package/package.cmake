@@ -1,7 +1,14 @@
 # The Debian package of both programs, made by CPack's DEB generator (scripts/package).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varhist)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The changelog's newest entry is the package's version; a new version needs its entry.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog newest_entry LIMIT_COUNT 1)
+string(REGEX MATCH "^varhist \\(([^)]*)\\)" newest_entry_start "${newest_entry}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "package/changelog's newest entry is '${newest_entry_start}', "
+                      "not one for 'varhist (${PROJECT_VERSION})'")
+endif()
 set(CPACK_PACKAGE_CONTACT "varhist developers <varhist@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching programs: variate histograms and a reachability tree")
 set(CPACK_PACKAGE_DESCRIPTION "varhist draws histograms of 5000 samples each of four random

@@ -22,8 +22,8 @@
 #include "runtime/extended_math.h"
 #include "runtime/float_faults.h"
 #ifdef __SIZEOF_INT128__
-#include "tests/runtime/soft_logarithm_reference.h"
-#include "tests/runtime/x87_reference.h"
+#include "fixtures/soft_logarithm_reference.h"
+#include "fixtures/x87_reference.h"
 #endif
 
 namespace {

@@ -46,7 +46,8 @@ Value Chosen(const char* entry, const Name<Value> (&names)[N], Value unset, Valu
   }
   std::string line = std::string(entry) + "=" + runtime::Printable(asked) +
                      " is not known; accepted values:";
-  for (const Name<Value>& name : names) line += " " + std::string(name.name);
+  // Piece by piece: `" " + std::string` draws a false -Wrestrict from GCC 12 at -O3.
+  for (const Name<Value>& name : names) line.append(" ").append(name.name);
   runtime::Complain(line);
   return unknown;
 }

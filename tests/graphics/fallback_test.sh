@@ -6,7 +6,7 @@ set -euo pipefail
 varhist=$1
 source "$(dirname "$0")/../support/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
-graphics_error=$'BGI Error: Graphics not initialized (use InitGraph)\r'
+graphics_error=$graphics_error_line$'\r'
 
 # A display number nobody serves.
 dead=4711

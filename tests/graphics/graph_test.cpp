@@ -4,6 +4,7 @@
 #include "graphics/devices/none/none.h"
 #include "graphics/graph.h"
 #include "graphics/screen_keyboard.h"
+#include "tests/support/graphics_error.h"
 #include "tests/support/scripted_device.h"
 
 namespace {
@@ -110,9 +111,6 @@ TEST_F(GraphTest, CloseGraphClosesTheDeviceAndEndsGraphics) {
   EXPECT_EQ(graph.Frame(), nullptr);
 }
 
-const char* const GraphicsErrorLine =
-    "^BGI Error: Graphics not initialized \\(use InitGraph\\)\r\n$";
-
 TEST(GraphDeathTest, WithoutStartTheFirstFillStyleStopsWithTheErrorLine) {
   graphics::Graph graph{graphics::OpenNoDevice};
   graphics::ScreenKeyboard keyboard{graph};
@@ -126,7 +124,7 @@ TEST(GraphDeathTest, WithoutStartTheFirstFillStyleStopsWithTheErrorLine) {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         graph.SetFillStyle(1, 0);
       },
-      testing::ExitedWithCode(1), GraphicsErrorLine);
+      testing::ExitedWithCode(1), testing::Eq(testing_support::GraphicsErrorLine));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@ built_reachtree=$2
 source "$(dirname "$0")/../support/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
 
-package=$("$source_dir/scripts/package" | tail -n 1)
+# Built in a folder of its own, so that two builds' test runs cannot meet in build-package/.
+package=$("$source_dir/scripts/package" "$e2e_work/build-package" | tail -n 1)
 [[ -f $package ]] || fail "scripts/package gave no package: '$package'"
 lintian --no-tag-display-limit "$package" >"$e2e_work/lintian" 2>&1 || true
 ! grep -q '^E:' "$e2e_work/lintian" || fail "lintian errors: $(grep '^E:' "$e2e_work/lintian")"

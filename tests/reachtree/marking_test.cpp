@@ -101,7 +101,7 @@ TEST_P(MarkingTest, StepGivesMarkingAndEnabledTransitions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MarkingTest, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 TEST(SingleSetTest, HoldsOnlyItsTransition) {
   EXPECT_EQ(SingleSet(1), MakeSet("1000000"));

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <pty.h>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,16 +20,16 @@
 #include "runtime/exit_codes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/exec_program.h"
+#include "tests/support/exit_status.h"
+#include "tests/support/temporary_file.h"
 #include "tests/reachtree/expected_report.h"
 
 namespace {
 
 using reachtree_testing::ExpectedReport;
 
-struct Ending {
-  int exit_code = -1;  // -1 when the program died of a signal
-  int signal = 0;
-};
+using testing_support::Ending;
+using testing_support::TemporaryFile;
 
 // Starts reachtree with `stdout_fd` as its standard output (-1: closed); `setup` runs in
 // the child just before the program starts.
@@ -50,15 +49,7 @@ pid_t Start(int stdout_fd, const std::function<void()>& setup = [] {}) {
   return pid;
 }
 
-Ending Wait(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  Ending ending;
-  if (WIFEXITED(status)) ending.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
-  return ending;
-}
+Ending Wait(pid_t pid) { return testing_support::AwaitChild(pid); }
 
 Ending RunReachtree(int stdout_fd, const std::function<void()>& setup = [] {}) {
   return Wait(Start(stdout_fd, setup));
@@ -80,38 +71,13 @@ std::string ReadAll(int fd) {
   }
 }
 
-// A temporary regular file, removed at the end of the test.
-class TempFile {
- public:
-  TempFile() {
-    char name[] = "/tmp/reachtree-test-XXXXXX";
-    fd_ = mkstemp(name);
-    path_ = name;
-  }
-  ~TempFile() {
-    close(fd_);
-    unlink(path_.c_str());
-  }
-  int fd() const { return fd_; }
-  std::string Contents() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }
-
- private:
-  int fd_;
-  std::string path_;
-};
-
 // What reachtree wrote into each kind of standard output, or how it ended where not with 0.
 std::string Received(Ending ending, const std::string& bytes) {
   return ending.exit_code == 0 ? bytes : "exit " + std::to_string(ending.exit_code);
 }
 
 std::string IntoFile() {
-  TempFile file;
+  TemporaryFile file;
   Ending ending = RunReachtree(file.fd());
   return Received(ending, file.Contents());
 }
@@ -219,7 +185,7 @@ class FileSizeLimitTest : public testing::TestWithParam<rlim_t> {};
 
 TEST_P(FileSizeLimitTest, StopsWithError101AndKeepsWhatFitted) {
   rlim_t limit = GetParam();
-  TempFile file;
+  TemporaryFile file;
   Ending ending = RunReachtree(file.fd(), [limit] {
     rlimit size{limit, limit};
     setrlimit(RLIMIT_FSIZE, &size);
@@ -287,10 +253,7 @@ Ending WaitAtMost30Seconds(pid_t pid) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  Ending ending;
-  if (WIFEXITED(status)) ending.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
-  return ending;
+  return testing_support::DecodeStatus(status);
 }
 
 TEST(BreakTest, SigintEndsWithExitCode255AndNoMessage) {

@@ -18,16 +18,14 @@ using reachtree_testing::ExpectedReport;
 using reachtree_testing::WalkRun;
 using runtime::Output;
 
-TEST(ReportTest, FileGetsTheWholeReportByteForByte) {
-  WalkRun run(BuiltInNet, Output::Mode::Blocks, Cp866Texts);
-  std::string expected = ExpectedReport();
+// A file takes the report in blocks, a device line by line: the same bytes either way.
+TEST(ReportTest, FileAndDeviceGetTheWholeReportByteForByte) {
+  const std::string expected = ExpectedReport();
   ASSERT_EQ(expected.size(), 897u);
-  EXPECT_EQ(run.sink.Bytes(), expected);
-}
-
-TEST(ReportTest, DeviceGetsTheSameBytes) {
-  WalkRun run(BuiltInNet, Output::Mode::Device, Cp866Texts);
-  EXPECT_EQ(run.sink.Bytes(), ExpectedReport());
+  for (Output::Mode mode : {Output::Mode::Blocks, Output::Mode::Device}) {
+    WalkRun run(BuiltInNet, mode, Cp866Texts);
+    EXPECT_EQ(run.sink.Bytes(), expected) << (mode == Output::Mode::Blocks ? "file" : "device");
+  }
 }
 
 TEST(ReportTest, Utf8TextsChangeOnlyTheCyrillicLetters) {

@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "fixtures/counter_net.h"
 #include "reachtree/net.h"
 #include "reachtree/print_node.h"
 #include "reachtree/report_texts.h"
 #include "reachtree/tree_state.h"
 #include "reachtree/walk.h"
 #include "runtime/output.h"
-#include "tests/support/child_process.h"
-#include "tests/reachtree/counter_net.h"
 #include "tests/reachtree/walk_run.h"
+#include "tests/support/child_process.h"
 
 namespace reachtree {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <random>
 
-#include "tests/runtime/x87_reference.h"
+#include "fixtures/x87_reference.h"
 
 namespace testing_support {
 

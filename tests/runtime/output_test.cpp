@@ -17,6 +17,7 @@
 #include "runtime/stop.h"
 #include "tests/support/child_process.h"
 #include "tests/support/recording_sink.h"
+#include "tests/support/temporary_file.h"
 
 using runtime::Output;
 using testing_support::RecordingSink;
@@ -99,17 +100,12 @@ struct SinkCase {
   int expected;
 };
 
-std::string TempPath() {
-  char path[] = "/tmp/output_test_XXXXXX";
-  close(mkstemp(path));
-  return path;
-}
-
 TEST(FileSinkTest, FailuresGiveTheirNumbers) {
+  testing_support::TemporaryFile file;
   const SinkCase cases[] = {
       {"device that is full", [] { return open("/dev/full", O_WRONLY); }, 0, ENOSPC},
       {"regular file past its size limit",
-       [] { return open(TempPath().c_str(), O_WRONLY | O_TRUNC); }, 100,
+       [&] { return open(file.Path().c_str(), O_WRONLY | O_TRUNC); }, 100,
        runtime::DiskWriteError},
       {"pipe whose reader has gone",
        [] {
@@ -161,7 +157,8 @@ TEST(FileSinkTest, FullPipeThatDoesNotBlockWaitsForItsReader) {
 }
 
 TEST(FileSinkTest, ShortWriteKeepsWhatTheFileTook) {
-  std::string path = TempPath();
+  testing_support::TemporaryFile file;
+  const std::string& path = file.Path();
   RunInChild([&] {
     runtime::StartProgram();
     rlimit limit{100, 100};
@@ -173,7 +170,6 @@ TEST(FileSinkTest, ShortWriteKeepsWhatTheFileTook) {
   char buffer[400];
   EXPECT_EQ(read(fd, buffer, sizeof buffer), 100);
   close(fd);
-  unlink(path.c_str());
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "fixtures/x87_reference.h"
 #include "runtime/soft_extended.h"
 #include "tests/runtime/extended_operands.h"
-#include "tests/runtime/x87_reference.h"
 #include "tests/support/difference_count.h"
 #include "tests/support/opaque.h"
 

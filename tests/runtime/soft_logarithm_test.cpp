@@ -9,10 +9,10 @@
 #include <random>
 #include <string>
 
+#include "fixtures/soft_logarithm_reference.h"
 #include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
 #include "tests/support/difference_count.h"
-#include "tests/runtime/soft_logarithm_reference.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -52,10 +51,7 @@ ChildResult RunInChild(const std::function<void()>& body, int stdout_fd) {
   close(errors[1]);
   ChildResult result;
   ReadBoth(output[0], errors[0], result);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  static_cast<Ending&>(result) = AwaitChild(pid);
   // Under qemu, a program that dies of a signal gets a last line from qemu itself.
   size_t emulator_line = result.errors.rfind("qemu: uncaught target signal ");
   if (result.signal != 0 && emulator_line != std::string::npos) result.errors.erase(emulator_line);

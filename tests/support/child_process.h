@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/exit_status.h"
+
 namespace testing_support {
 
-struct ChildResult {
-  int exit_code = -1;    // -1 when the child died of a signal
-  int signal = 0;        // the signal that ended the child, or 0
+struct ChildResult : Ending {
   std::string output;    // everything the child wrote on standard output
   std::string errors;    // everything the child wrote on standard error
 };

@@ -1,4 +1,5 @@
-# Shared by the end-to-end scripts: waiting for a condition, a private X server, cleanup.
+# Shared by the end-to-end scripts: waiting for a condition, a private X server, cleanup,
+# process states, the fixed clock and the graphics error line.
 
 # The words before a built program's path that start it: a cross build's emulator
 # (PROGRAM_EMULATOR), or none.
@@ -63,9 +64,24 @@ start_xvfb() {
   unset WAYLAND_DISPLAY
 }
 
+# process_state PID: the process's state letter as /proc shows it (S asleep, T stopped, Z
+# ended and not yet waited for), or nothing once it is gone. The name in brackets before it
+# may hold anything, so the letter is the word after the last ") ".
+process_state() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+  stat=${stat##*) }
+  echo "${stat%% *}"
+}
+
+# state_is LETTER PID: true when the process is in that state.
+state_is() { [[ $(process_state "$2") == "$1" ]]; }
+
 # True when the child process has ended (it stays a zombie until waited for).
 ended() {
-  [[ ! -e /proc/$1/stat ]] || [[ $(cut -d ")" -f 2 "/proc/$1/stat" 2>/dev/null) == " Z"* ]]
+  local state
+  state=$(process_state "$1")
+  [[ -z $state || $state == Z ]]
 }
 
 # Waits up to SECONDS for the child process to end; sets exit_code to its exit code.
@@ -76,3 +92,16 @@ await_exit() {
   exit_code=0
   wait "$pid" || exit_code=$?
 }
+
+# fixed_clock LIBFAKETIME TIME_OF_DAY: sets the array `clock` to the environment entries that
+# fix the clock at that time (as "12:34:56.78") on 2026-01-01 UTC, so that the seed taken from
+# the time of day, and with it every chart, is known; fails the test without libfaketime. A
+# preloaded library is not first in line, which AddressSanitizer would otherwise refuse.
+fixed_clock() {
+  [[ -n $1 ]] || fail "libfaketime is missing (package faketime)"
+  clock=(LD_PRELOAD="$1" FAKETIME="2026-01-01 $2" TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0)
+}
+
+# The line written when a drawing operation comes without graphics started, without its
+# ending (a carriage return and a newline).
+graphics_error_line='BGI Error: Graphics not initialized (use InitGraph)'

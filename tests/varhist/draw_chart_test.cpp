@@ -37,25 +37,33 @@ class DrawChartTest : public testing::Test {
   VarhistRig rig;
 };
 
-TEST_F(DrawChartTest, BarsTwelveWideSideBySideEndingAtSixHundred) {
-  const graphics::Framebuffer& frame = DrawEven(10);
-  for (int x = 0; x <= 600; ++x) {
-    uint8_t expected = x % 12 == 0 ? White : BarColours[x / 12 + 1];
-    ASSERT_EQ(frame.At(x, 400), expected) << "x = " << x;
+// The bars share the screen's width, their outlines on every bar_width-th pixel; the fullest
+// bar rises two thirds of the screen's height, its top on `top`.
+TEST_F(DrawChartTest, BarsSideBySideAsWideAsTheScreenAllows) {
+  struct Case {
+    const char* name;
+    int width, height;
+    int bar_width, row, top;
+  };
+  const Case cases[] = {
+      {"640 x 480: bars 12 wide, ending at 600", 640, 480, 12, 400, 160},
+      // 599 / 1.5 = 399.33, rounded to 399 pixels.
+      {"800 x 600: bars 15 wide, ending at 750", 800, 600, 15, 500, 200},
+  };
+  for (const Case& c : cases) {
+    rig.state = {};
+    const graphics::Framebuffer& frame = DrawEven(10, c.width, c.height);
+    for (int x = 0; x <= 50 * c.bar_width; ++x) {
+      uint8_t expected = x % c.bar_width == 0 ? White : BarColours[x / c.bar_width + 1];
+      ASSERT_EQ(frame.At(x, c.row), expected) << c.name << ", x = " << x;
+    }
+    for (int x = 50 * c.bar_width + 8; x < c.width - 1; ++x) {
+      EXPECT_EQ(frame.At(x, c.row), Black) << c.name << ", x = " << x;
+    }
+    EXPECT_EQ(frame.At(7, c.top - 1), Black) << c.name;
+    EXPECT_EQ(frame.At(7, c.top), White) << c.name;
+    EXPECT_EQ(frame.At(7, c.top + 1), BarColours[1]) << c.name;
   }
-  for (int x = 608; x < 639; ++x) EXPECT_EQ(frame.At(x, 400), Black) << "x = " << x;
-}
-
-TEST_F(DrawChartTest, ScreenEightHundredWideGetsBarsFifteenWide) {
-  const graphics::Framebuffer& frame = DrawEven(10, 800, 600);
-  for (int x = 0; x <= 750; ++x) {
-    uint8_t expected = x % 15 == 0 ? White : BarColours[x / 15 + 1];
-    ASSERT_EQ(frame.At(x, 500), expected) << "x = " << x;
-  }
-  // The fullest bar rises 599 / 1.5 = 399.33, rounded to 399 pixels.
-  EXPECT_EQ(frame.At(7, 200), White);
-  EXPECT_EQ(frame.At(7, 201), BarColours[1]);
-  EXPECT_EQ(frame.At(7, 199), Black);
 }
 
 TEST_F(DrawChartTest, FullestBarTopsAtOneSixtyWhateverTheCount) {

@@ -11,6 +11,8 @@
 #include "runtime/exit_codes.h"
 #include "tests/support/child_process.h"
 #include "tests/support/exec_program.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/graphics_error.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/temporary_folder.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 using runtime::GraphicsErrorExitCode;
 using runtime::NoCoprocessorExitCode;
+using testing_support::GraphicsErrorLine;
 using testing_support::TemporaryFolder;
 
 using Finished = testing_support::ChildResult;
@@ -34,8 +37,6 @@ Finished RunVarhist(const std::string& folder, const std::map<std::string, std::
     _exit(127);
   });
 }
-
-const std::string GraphicsErrorLine = "BGI Error: Graphics not initialized (use InitGraph)\r\n";
 
 TEST(VarhistEndToEndTest, ImageDeviceWritesFourChartsAndEndsWithZero) {
   TemporaryFolder folder;
@@ -111,13 +112,11 @@ TEST(VarhistEndToEndTest, CoprocessorEntryBeginningWithYMeansPresent) {
   }
 }
 
-// The clock fixed by libfaketime at a local time of day, for a chosen random sequence.
+// The clock fixed at a local time of day, for a chosen random sequence; the charts as images.
 std::map<std::string, std::string> FixedClock(const std::string& time_of_day) {
-  return {{"LD_PRELOAD", FAKETIME_LIBRARY},
-          {"FAKETIME", "2026-01-01 " + time_of_day},
-          {"TZ", "UTC"},
-          {"ASAN_OPTIONS", "verify_asan_link_order=0"},
-          {"VARHIST_DEVICE", "image"}};
+  std::map<std::string, std::string> entries = testing_support::FixedClock(time_of_day);
+  entries["VARHIST_DEVICE"] = "image";
+  return entries;
 }
 
 std::string Contents(const std::string& path) {
@@ -136,7 +135,7 @@ struct ZeroDrawCase {
 const ZeroDrawCase ZeroDrawCases[] = {{"19:41:21.01", 903, 1}, {"04:53:07.03", 5635, 2}};
 
 TEST(VarhistEndToEndTest, ZeroDrawStopsWithError207BeforeThePhaseChart) {
-  ASSERT_NE(std::string(FAKETIME_LIBRARY), "") << "libfaketime is missing (package faketime)";
+  ASSERT_TRUE(testing_support::FixedClockAvailable());
   for (const ZeroDrawCase& c : ZeroDrawCases) {
     TemporaryFolder folder;
     Finished run = RunVarhist(folder.Path(), FixedClock(c.time_of_day));
@@ -149,7 +148,7 @@ TEST(VarhistEndToEndTest, ZeroDrawStopsWithError207BeforeThePhaseChart) {
 }
 
 TEST(VarhistEndToEndTest, SameTimeOfDayGivesTheSameCharts) {
-  ASSERT_NE(std::string(FAKETIME_LIBRARY), "") << "libfaketime is missing (package faketime)";
+  ASSERT_TRUE(testing_support::FixedClockAvailable());
   TemporaryFolder first, second;
   EXPECT_EQ(RunVarhist(first.Path(), FixedClock("12:34:56.78")).exit_code, 0);
   EXPECT_EQ(RunVarhist(second.Path(), FixedClock("12:34:56.78")).exit_code, 0);

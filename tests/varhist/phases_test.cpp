@@ -204,8 +204,7 @@ TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
         runtime::TrapFloatFaults();
         varhist::DrawChart(rig.state, rig.graph);
       },
-      testing::ExitedWithCode(FloatDivisionByZero),
-      "^" + testing_support::RuntimeErrorLine(FloatDivisionByZero) + "$");
+      testing::ExitedWithCode(FloatDivisionByZero), AfterCharts(0, FloatDivisionByZero));
 }
 
 }  // namespace

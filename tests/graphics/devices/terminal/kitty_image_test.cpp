@@ -55,7 +55,8 @@ std::string Mismatch(const std::string& sequence, const Framebuffer& frame, int 
   std::string payload;
   for (size_t i = 0; i < chunks.size(); ++i) {
     Keys expected = i == 0 ? first_keys : Keys{};
-    expected["m"] = i + 1 < chunks.size() ? "1" : "0";
+    // A character: GCC 12 at -O3 gives a false -Wrestrict for a one-letter literal here.
+    expected["m"] = i + 1 < chunks.size() ? '1' : '0';
     if (chunks[i].keys != expected) return "keys of chunk " + std::to_string(i);
     if (chunks[i].payload.size() > 4096 || chunks[i].payload.size() % 4 != 0) {
       return "chunk " + std::to_string(i) + " of " + std::to_string(chunks[i].payload.size());

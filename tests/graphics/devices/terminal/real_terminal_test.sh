@@ -20,14 +20,12 @@ source "$(dirname "$0")/../../../support/common.sh"
 # The comparison is built with the program, so a cross build runs it through the emulator.
 chart_in_screenshot=("${emulator[@]}" "$comparer")
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR TMUX
-[[ -n $faketime_library ]] || fail "libfaketime is missing (package faketime)"
 
 rm -rf "$keep"
 mkdir -p "$keep/charts" "$keep/home"
 # Each terminal's own settings and caches stay in the test's folder.
 export HOME=$keep/home XDG_CONFIG_HOME=$keep/home/config XDG_CACHE_HOME=$keep/home/cache
-clock=(LD_PRELOAD="$faketime_library" FAKETIME="2026-01-01 12:34:56.78" TZ=UTC
-       ASAN_OPTIONS=verify_asan_link_order=0)
+fixed_clock "$faketime_library" 12:34:56.78
 
 # The screen; the terminal's command line; the whole scale the chart must have in it
 # (cells of 9 x 18 pixels in kitty, 9 x 19 in xterm and 8 x 16 in mlterm: six-row sixel

@@ -14,6 +14,8 @@
 #include "graphics/core/palette.h"
 #include "tests/support/child_process.h"
 #include "tests/support/exec_program.h"
+#include "tests/support/exit_status.h"
+#include "tests/support/fixed_clock.h"
 #include "tests/graphics/devices/terminal/kitty_reader.h"
 #include "tests/support/png_reader.h"
 #include "tests/graphics/devices/terminal/sixel_decoder.h"
@@ -27,20 +29,15 @@ using testing_support::TemporaryFolder;
 constexpr int ChartCount = 4;
 constexpr std::string_view StringEnd = "\x1b\\";
 
-// The clock fixed by libfaketime, so that both devices draw the same four charts.
-std::map<std::string, std::string> FixedClock() {
-  return {{"LD_PRELOAD", FAKETIME_LIBRARY},
-          {"FAKETIME", "2026-01-01 12:34:56.78"},
-          {"TZ", "UTC"},
-          {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
-}
-
 void StartVarhist(const std::map<std::string, std::string>& entries) {
   for (const char* name : {"VARHIST_DEVICE", "VARHIST_TERMINAL", "VARHIST_IMAGE_DIR", "DISPLAY",
                            "WAYLAND_DISPLAY", "TMUX"}) {
     unsetenv(name);
   }
-  for (const auto& [name, value] : FixedClock()) setenv(name.c_str(), value.c_str(), 1);
+  // The clock fixed, so that both devices draw the same four charts.
+  for (const auto& [name, value] : testing_support::FixedClock("12:34:56.78")) {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
   for (const auto& [name, value] : entries) setenv(name.c_str(), value.c_str(), 1);
   testing_support::ExecProgram(VARHIST_BINARY, "varhist");
   _exit(127);
@@ -124,7 +121,7 @@ class TerminalRun {
     int status;
     if (!closed || waitpid(child_, &status, 0) != child_) return -1;
     child_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::DecodeStatus(status).exit_code;
   }
 
   const std::vector<std::string>& Images() const { return images_; }
@@ -238,7 +235,7 @@ const Case Cases[] = {
 };
 
 TEST(TerminalDeviceTest, ImagesHoldTheChartsPixelForPixel) {
-  ASSERT_NE(std::string(FAKETIME_LIBRARY), "") << "libfaketime is missing (package faketime)";
+  ASSERT_TRUE(testing_support::FixedClockAvailable());
   std::vector<PngPicture> charts = ImageDeviceCharts();
   for (const PngPicture& chart : charts) ASSERT_TRUE(chart.valid);
   for (const Case& c : Cases) {

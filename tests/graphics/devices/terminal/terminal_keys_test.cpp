@@ -78,7 +78,7 @@ TEST_P(KeyDecoderTest, GivesTheCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KeyDecoderTest, testing::ValuesIn(Cases),
-    [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<KeyCase>& test) { return test.param.name; });
 
 TEST(KeyDecoder, PendingOnlyInsideASequence) {
   KeyDecoder decoder;

@@ -15,6 +15,7 @@
 
 #include "runtime/start.h"
 #include "tests/support/child_process.h"
+#include "tests/support/exit_status.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class TerminalSessionTest : public testing::Test {
       int status;
       if (waitpid(child_, &status, WNOHANG) == child_) {
         child_ = 0;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return testing_support::DecodeStatus(status).signal;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -11,7 +11,6 @@ source "$(dirname "$0")/../../../support/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY DISPLAY
 source "$(dirname "$0")/terminal_pane.sh"
 
-state_is() { [[ $(cut -d ")" -f 2 "/proc/$2/stat" 2>/dev/null) == " $1"* ]]; }
 # The pane's terminal modes as the kernel has them, one a line.
 pane_modes() { stty -F "$(pane pane_tty)" -a | tr -s ' ;' '\n\n'; }
 raw() { pane_modes | grep -qx -- -isig && pane_modes | grep -qx -- -icanon; }

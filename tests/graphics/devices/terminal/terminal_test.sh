@@ -52,9 +52,8 @@ done
 
 # A runtime error (a zero draw, made by a clock fixed at 19:41:21.01, ends the exponential
 # phase with error 207 before its chart): its line on the normal screen.
-[[ -n $faketime_library ]] || fail "libfaketime is missing (package faketime)"
-run "LD_PRELOAD='$faketime_library' FAKETIME='2026-01-01 19:41:21.01' TZ=UTC \
-  ASAN_OPTIONS=verify_asan_link_order=0"
+fixed_clock "$faketime_library" 19:41:21.01
+run "$(printf '%q ' "${clock[@]}")"
 tmux_ send-keys a
 wait_for 30 shows "EXIT=207"
 shows "^Runtime error 207 at [0-9A-F]*:[0-9A-F]*\.$" ||
@@ -76,5 +75,5 @@ tmux_ send-keys "clear; TERM=dumb ${emulator[*]} \"$varhist\"; echo EXIT=\$?" En
 wait_for 30 shows "EXIT=1"
 shows "^varhist: the terminal cannot be used: it cannot address the screen (TERM=dumb)$" ||
   fail "no reason for a dumb terminal: $(screen | grep -v '^$' | tail -3)"
-shows "^BGI Error: Graphics not initialized (use InitGraph)$" || fail "no graphics error line"
+shows "^$graphics_error_line\$" || fail "no graphics error line"
 echo "terminal: all passed"
