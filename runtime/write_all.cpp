@@ -10,10 +10,12 @@
 
 namespace runtime {
 
-Written WriteAll(int fd, std::string_view text, int patience_ms) {
+Written WriteAll(int fd, std::string_view text, int patience_ms,
+                 const volatile sig_atomic_t* cut) {
   Stopwatch waited;
   size_t done = 0;
   while (done < text.size()) {
+    if (cut != nullptr && *cut) return {done, EINTR};
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);

@@ -133,8 +133,9 @@ class PtyRun {
     });
   }
 
-  // Output suspended, as by XOFF from the terminal.
+  // Output suspended, as by XOFF from the terminal, and resumed.
   void Stall() { tcflow(slave_, TCOOFF); }
+  void Resume() { tcflow(slave_, TCOON); }
   void Send(std::string_view bytes) {
     int to = input_master_ >= 0 ? input_master_ : master_;
     EXPECT_EQ(write(to, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -273,6 +274,28 @@ std::function<void(PtyRun&)> SignalAfterTheImage(std::vector<int> signal_numbers
 // The symbols drawing under way: its rows are placed one by one.
 bool ChartRowsDrawn(const std::string& shown) { return shown.find("\x1b[10;") != std::string::npos; }
 
+// Output stalled once a sixel image has begun, so that the program waits in its middle;
+// SIGTSTP there gives the terminal back (the program, alone in its session, is not stopped:
+// the system discards a terminal stop of an orphaned process group) and takes it again
+// once output flows: then no rest of the cut image comes as text before the image drawn
+// anew.
+void StopInTheImage(PtyRun& run) {
+  ASSERT_TRUE(run.WaitFor([](const std::string& shown) { return shown.find("\x1bP") != shown.npos; }));
+  run.Stall();
+  run.Signal(SIGTSTP);
+  ASSERT_TRUE(run.WaitFor([&](const std::string&) { return run.ModesBack(); }));
+  size_t before = run.Shown().size();
+  run.Resume();
+  constexpr std::string_view Retaken = "\x1b[?1049h\x1b[?25l\x1b[2J";
+  ASSERT_TRUE(run.WaitFor([&](const std::string& shown) {
+    size_t retaken = shown.find(Retaken, before);
+    return retaken != shown.npos && shown.find("\x1bP", retaken) != shown.npos;
+  }));
+  size_t retaken = run.Shown().find(Retaken, before) + Retaken.size();
+  EXPECT_LT(run.Shown().find("\x1bP", retaken) - retaken, 200u) << "the cut image's rest as text";
+  run.Signal(SIGTERM);
+}
+
 // Keys until the program ends, the next one once each image is complete.
 void KeysToTheEnd(PtyRun& run) {
   size_t images = 0;
@@ -349,6 +372,8 @@ std::vector<HostileCase> Cases() {
          AfterTheImage(run, [](PtyRun& r) { r.Signal(SIGTERM); });  // a kitty image: answered
        },
        Dies(SIGTERM)},
+      {"SIGTSTP in the middle of a sixel image", V, {{"VARHIST_TERMINAL", "sixel"}},
+       "\x1b[6;17;8t\x1b[4;850;1280t\x1b[?62;4c", Nothing, false, StopInTheImage, Dies(SIGTERM)},
       {"reachtree on a full pipe that does not block", R, {}, "", Nothing, false,
        [](PtyRun&) {}, Exits(0), "", true, true, false, Report()},
   };

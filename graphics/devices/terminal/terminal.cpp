@@ -88,12 +88,13 @@ std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-// The kitty sequences one by one, so that a stop in the middle of one ends only that one.
+// The kitty sequences one by one, so that a stop in the middle of one ends that one, and
+// the image with it: the redraw after the stop sends it anew.
 void WriteKittySequences(std::string_view sequences) {
   constexpr std::string_view End = escapes::StringTerminator;
   while (!sequences.empty()) {
     size_t length = std::min(sequences.find(End), sequences.size() - End.size()) + End.size();
-    WriteImageToTerminal(sequences.substr(0, length));
+    if (!WriteImageToTerminal(sequences.substr(0, length))) return;
     sequences.remove_prefix(length);
   }
 }
