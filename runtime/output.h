@@ -15,8 +15,9 @@ class OutputSink {
 };
 
 // write(2) on a file descriptor, waiting as long as it takes where it does not block and is
-// full (a pipe whose reader is slow), as where it blocks. A regular file that takes fewer bytes than offered
-// (disk full, file-size limit) gives DiskWriteError; any other failure its errno.
+// full (a pipe whose reader is slow), as where it blocks. A regular file that takes fewer
+// bytes than offered (disk full, file-size limit) gives DiskWriteError; any other failure
+// its errno.
 class FileSink : public OutputSink {
  public:
   explicit FileSink(int fd);

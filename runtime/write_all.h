@@ -20,9 +20,9 @@ struct Written {
 // Retries interrupted and partial writes, and waits for a non-blocking descriptor that is
 // full, for at most `patience_ms` in all (0: not at all); ends at the first failure, and
 // with EINTR where `cut` is given and a signal handler has set it (it is looked at before
-// every write, so also after one that a signal cut short). Its callers that have nowhere to report a failure
-// (the stop, a device's restore, lines on standard error) pass over what it returns.
-// Async-signal-safe.
+// every write, so also after one that a signal cut short). Its callers that have nowhere
+// to report a failure (the stop, a device's restore, lines on standard error) pass over
+// what it returns. Async-signal-safe.
 Written WriteAll(int fd, std::string_view text, int patience_ms = WaitAsLongAsItTakes,
                  const volatile sig_atomic_t* cut = nullptr);
 

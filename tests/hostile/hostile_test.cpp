@@ -272,7 +272,9 @@ std::function<void(PtyRun&)> SignalAfterTheImage(std::vector<int> signal_numbers
 }
 
 // The symbols drawing under way: its rows are placed one by one.
-bool ChartRowsDrawn(const std::string& shown) { return shown.find("\x1b[10;") != std::string::npos; }
+bool ChartRowsDrawn(const std::string& shown) {
+  return shown.find("\x1b[10;") != std::string::npos;
+}
 
 // Output stalled once a sixel image has begun, so that the program waits in its middle;
 // SIGTSTP there gives the terminal back (the program, alone in its session, is not stopped:
@@ -280,7 +282,9 @@ bool ChartRowsDrawn(const std::string& shown) { return shown.find("\x1b[10;") !=
 // once output flows: then no rest of the cut image comes as text before the image drawn
 // anew.
 void StopInTheImage(PtyRun& run) {
-  ASSERT_TRUE(run.WaitFor([](const std::string& shown) { return shown.find("\x1bP") != shown.npos; }));
+  ASSERT_TRUE(run.WaitFor([](const std::string& shown) {
+    return shown.find("\x1bP") != std::string::npos;  // a sixel image begun
+  }));
   run.Stall();
   run.Signal(SIGTSTP);
   ASSERT_TRUE(run.WaitFor([&](const std::string&) { return run.ModesBack(); }));
