@@ -366,7 +366,7 @@ std::vector<HostileCase> Cases() {
        Exits(1), "varhist: the terminal went away\n", true, false, true},
       {"kitty at the 16384-pixel clamp under 300 MB", V,Kitty(),
        "\x1b[6;16;4t\x1b[4;16384;16384t\x1b_Gi=31;OK\x1b\\\x1b[?62;c", AddressSpace(300 << 20),
-       false, KeysToTheEnd, Exits(1), "varhist: out of memory\n", false},
+       false, KeysToTheEnd, Exits(0), "", false},
       {"answers one byte every 30 ms are answers, not keys", V, {}, "", Nothing, false,
        [](PtyRun& run) {
          for (char byte : KittyAnswers) {  // the pace of a slow link, not a wait
