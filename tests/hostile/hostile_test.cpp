@@ -2,6 +2,7 @@
 // processes and memory, every fatal signal, signals ignored from the start, a full pipe that
 // does not block. Each ends in time with its code, and the terminal gets its modes back.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -118,7 +119,8 @@ class PtyRun {
 
   // Reads what the program shows until `done` holds of it; false when it ended first.
   bool WaitFor(const std::function<bool(const std::string&)>& done) {
-    for (int waited_ms = 0; waited_ms < EndWaitMs; waited_ms += 10) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndWaitMs);
+    while (std::chrono::steady_clock::now() < deadline) {
       if (done(shown_)) return true;
       if (Ended()) return false;
       Take(10);
@@ -143,7 +145,8 @@ class PtyRun {
   void Signal(int signal_number) { kill(child_, signal_number); }
 
   Ending Wait() {
-    for (int waited_ms = 0; waited_ms < EndWaitMs && !Ended(); waited_ms += 10) Take(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndWaitMs);
+    while (std::chrono::steady_clock::now() < deadline && !Ended()) Take(10);
     while (output_ >= 0 && Take(0)) {  // the rest of what the ended program wrote
     }
     return ending_;
@@ -186,20 +189,23 @@ class PtyRun {
     return true;
   }
 
-  // Reads what standard output has; false when nothing came.
+  // Reads what standard output has, waiting at most `wait_ms`; false when nothing came.
   bool Take(int wait_ms) {
     Errors();  // a full pipe must not hold the program
     int from = output_ >= 0 ? output_ : master_;
     pollfd source{from, POLLIN, 0};
-    if (poll(&source, 1, wait_ms) <= 0) return false;
+    // Once its writers are gone the source is passed over, and the wait is only a wait.
+    if (poll(&source, output_ended_ ? 0 : 1, wait_ms) <= 0) return false;
     char bytes[65536];
     ssize_t n = read(from, bytes, sizeof bytes);
     if (n > 0) shown_.append(bytes, static_cast<size_t>(n));
+    output_ended_ = n <= 0 && !(n < 0 && errno == EINTR);
     return n > 0;
   }
 
   int master_ = -1, slave_ = -1, errors_ = -1, output_ = -1;
   int input_master_ = -1;  // where standard input is a terminal of its own
+  bool output_ended_ = false;
   size_t filled_ = 0;
   pid_t child_ = 0;
   termios modes_at_start_{};
