@@ -319,6 +319,20 @@ void KeysToTheEnd(PtyRun& run) {
   });
 }
 
+// A key as each symbols drawing begins (the screen cleared, then its first row placed),
+// until the program ends.
+void KeysAtEachSymbolsDrawing(PtyRun& run) {
+  constexpr std::string_view Begins = "\x1b[0m\x1b[2J\x1b[";
+  size_t searched = 0;
+  run.WaitFor([&](const std::string& shown) {
+    for (size_t at; (at = shown.find(Begins, searched)) != std::string::npos;) {
+      searched = at + Begins.size();
+      run.Send("a");
+    }
+    return false;
+  });
+}
+
 // The signals whose default action ends the process, taken as the program takes them.
 std::vector<int> EndingSignals() {
   std::vector<int> numbers = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
@@ -373,6 +387,9 @@ std::vector<HostileCase> Cases() {
       {"kitty at the 16384-pixel clamp under 300 MB", V,Kitty(),
        "\x1b[6;16;4t\x1b[4;16384;16384t\x1b_Gi=31;OK\x1b\\\x1b[?62;c", AddressSpace(300 << 20),
        false, KeysToTheEnd, Exits(0), "", false},
+      {"symbols under 200 MB, chafa's threads short of memory", V,
+       {{"VARHIST_TERMINAL", "symbols"}}, "", AddressSpace(200 << 20), false,
+       KeysAtEachSymbolsDrawing, Exits(0), "", false},
       {"answers one byte every 30 ms are answers, not keys", V, {}, "", Nothing, false,
        [](PtyRun& run) {
          for (char byte : KittyAnswers) {  // the pace of a slow link, not a wait
