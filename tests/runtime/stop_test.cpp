@@ -137,6 +137,20 @@ TEST(StopTest, BreakEndsWith255AndNoMessage) {
   EXPECT_EQ(result.output, "kept");
 }
 
+// nohup's SIGHUP, a background job's SIGINT: ignored before the start, ignored after it.
+TEST(StopTest, SignalsIgnoredAtTheStartStayIgnored) {
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    auto result = RunInChild([signal_number] {
+      signal(signal_number, SIG_IGN);
+      runtime::StartProgram();
+      raise(signal_number);
+      _exit(7);
+    });
+    EXPECT_EQ(result.exit_code, 7);
+  }
+}
+
 TEST(StopTest, FatalSignalsRunHooksAndDieOfTheSignal) {
   for (int signal_number :
        {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGALRM, SIGSEGV, SIGBUS}) {
