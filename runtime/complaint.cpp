@@ -39,12 +39,15 @@ std::string Printable(std::string_view value) {
   return shown;
 }
 
-void Complain(std::string_view text) {
-  std::string line = program_invocation_short_name;
+std::string ComplaintLine(std::string_view text) {
+  // The name too comes from outside (exec -a can make it anything).
+  std::string line = Printable(program_invocation_short_name);
   line += ": ";
   line += text;
-  line += "\r\n";
-  WriteAll(STDERR_FILENO, line);
+  line += '\n';  // a Linux program's message ends so; the carriage return is for its output
+  return line;
 }
+
+void Complain(std::string_view text) { WriteAll(STDERR_FILENO, ComplaintLine(text)); }
 
 }  // namespace runtime

@@ -11,7 +11,10 @@ namespace runtime {
 // valid UTF-8 become \xHH, so that no byte of it can act as a terminal sequence.
 std::string Printable(std::string_view value);
 
-// Writes "<program>: <text>" and a line end on standard error, as far as it takes them.
+// "<program>: <text>" and a line feed, the program's name made safe as Printable makes it.
+std::string ComplaintLine(std::string_view text);
+
+// Writes the complaint line on standard error, as far as it takes it.
 void Complain(std::string_view text);
 
 }  // namespace runtime

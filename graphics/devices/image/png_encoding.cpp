@@ -71,19 +71,57 @@ z_stream* Compressor() {
   return &stream;
 }
 
+// The rows of the frame enlarged by a whole factor, each pixel a scale x scale square, made
+// one at a time, so that an enlarged frame is never held whole (at a terminal's largest
+// sizes it would be hundreds of megabytes).
+class ScaledRows {
+ public:
+  ScaledRows(const Framebuffer& frame, int scale)
+      : frame_(frame), scale_(scale),
+        wide_(scale == 1 ? 0 : static_cast<size_t>(frame.Width()) * scale) {}
+
+  int Width() const { return frame_.Width() * scale_; }
+  int Height() const { return frame_.Height() * scale_; }
+
+  // Whether row y's pixels are those of the row above; most rows of a chart are.
+  bool SameAsAbove(int y) const {
+    if (y == 0) return false;
+    if (y % scale_ != 0) return true;
+    return std::memcmp(Source(y), Source(y - 1), static_cast<size_t>(frame_.Width())) == 0;
+  }
+
+  // Row y's pixels, Width() of them.
+  const uint8_t* Row(int y) {
+    const uint8_t* source = Source(y);
+    if (scale_ == 1) return source;
+    for (int x = 0; x < frame_.Width(); ++x) {
+      std::fill_n(wide_.begin() + static_cast<ptrdiff_t>(x) * scale_, scale_, source[x]);
+    }
+    return wide_.data();
+  }
+
+ private:
+  const uint8_t* Source(int y) const {
+    return frame_.Pixels() + static_cast<size_t>(y / scale_) * frame_.Width();
+  }
+
+  const Framebuffer& frame_;
+  int scale_;
+  std::vector<uint8_t> wide_;
+};
+
 // Row y as its filter byte and two pixels a byte, each byte less the one above it, into
-// `filtered`; `above` holds the row above packed, and then this one. Most rows of a chart are
-// the row above again: all zeros, without packing them.
-void FilterRow(const Framebuffer& frame, int y, std::vector<uint8_t>& above,
-               std::vector<uint8_t>& row, uint8_t* filtered) {
+// `filtered`; `above` holds the row above packed, and then this one. A row that is the row
+// above again is all zeros, without packing it.
+void FilterRow(ScaledRows& rows, int y, std::vector<uint8_t>& above, std::vector<uint8_t>& row,
+               uint8_t* filtered) {
   filtered[0] = UpFilter;  // the first row's is taken against zeros: the row as it is
-  const auto width = static_cast<size_t>(frame.Width());
-  const uint8_t* pixel = frame.Pixels() + static_cast<size_t>(y) * width;
-  if (y > 0 && std::memcmp(pixel, pixel - width, width) == 0) {
+  if (rows.SameAsAbove(y)) {
     std::memset(filtered + 1, 0, above.size());
     return;
   }
-  const size_t pairs = width / 2;
+  const uint8_t* pixel = rows.Row(y);
+  const auto pairs = static_cast<size_t>(rows.Width()) / 2;
   for (size_t i = 0; i < pairs; ++i) {
     row[i] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
   }
@@ -92,32 +130,30 @@ void FilterRow(const Framebuffer& frame, int y, std::vector<uint8_t>& above,
   row.swap(above);
 }
 
-// The frame's rows filtered and compressed, many rows a call, as each call costs.
-bool AppendImageData(std::vector<uint8_t>& out, const Framebuffer& frame) {
+// The rows filtered and compressed, many rows a call, as each call costs.
+bool AppendImageData(std::vector<uint8_t>& out, ScaledRows& rows) {
   z_stream* stream = Compressor();
   if (stream == nullptr) return false;
-  const auto packed = static_cast<size_t>(frame.Width() + 1) / 2;
-  std::vector<uint8_t> above(packed), row(packed), rows((packed + 1) * RowsPerCall);
+  const auto packed = static_cast<size_t>(rows.Width() + 1) / 2;
+  std::vector<uint8_t> above(packed), row(packed), filtered((packed + 1) * RowsPerCall);
   bool ok = true;
-  for (int y = 0; y < frame.Height() && ok;) {
-    const int count = std::min(RowsPerCall, frame.Height() - y);
+  for (int y = 0; y < rows.Height() && ok;) {
+    const int count = std::min(RowsPerCall, rows.Height() - y);
     for (int i = 0; i < count; ++i, ++y) {
-      FilterRow(frame, y, above, row, rows.data() + i * (packed + 1));
+      FilterRow(rows, y, above, row, filtered.data() + i * (packed + 1));
     }
-    stream->next_in = rows.data();
+    stream->next_in = filtered.data();
     stream->avail_in = static_cast<uInt>(count * (packed + 1));
-    ok = Deflate(*stream, out, y < frame.Height() ? Z_NO_FLUSH : Z_FINISH);
+    ok = Deflate(*stream, out, y < rows.Height() ? Z_NO_FLUSH : Z_FINISH);
   }
   return ok;
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodePng(const Framebuffer& frame) {
+std::vector<uint8_t> Encode(ScaledRows rows) {
   std::vector<uint8_t> file(std::begin(Signature), std::end(Signature));
   size_t header = StartChunk(file, "IHDR");
-  AppendBig32(file, static_cast<uint32_t>(frame.Width()));
-  AppendBig32(file, static_cast<uint32_t>(frame.Height()));
+  AppendBig32(file, static_cast<uint32_t>(rows.Width()));
+  AppendBig32(file, static_cast<uint32_t>(rows.Height()));
   // Bit depth, colour type, then deflate, the adaptive filters and no interlacing: all 0.
   file.insert(file.end(), {BitDepth, IndexedColour, 0, 0, 0});
   EndChunk(file, header);
@@ -130,10 +166,18 @@ std::vector<uint8_t> EncodePng(const Framebuffer& frame) {
   EndChunk(file, palette);
 
   size_t data = StartChunk(file, "IDAT");
-  if (!AppendImageData(file, frame)) return {};
+  if (!AppendImageData(file, rows)) return {};
   EndChunk(file, data);
   EndChunk(file, StartChunk(file, "IEND"));
   return file;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const Framebuffer& frame) { return Encode(ScaledRows(frame, 1)); }
+
+std::vector<uint8_t> EncodeEnlargedPng(const Framebuffer& frame, int scale) {
+  return Encode(ScaledRows(frame, scale));
 }
 
 bool WritePng(const Framebuffer& frame, FILE* file) {

@@ -42,7 +42,7 @@ std::string FirstKeys(int image_id) {
 }  // namespace
 
 std::string KittyImage(const Framebuffer& frame, int scale, int image_id) {
-  std::vector<uint8_t> png = EncodePng(scale == 1 ? frame : frame.Enlarged(scale));
+  std::vector<uint8_t> png = scale == 1 ? EncodePng(frame) : EncodeEnlargedPng(frame, scale);
   if (png.empty()) return {};
   std::string payload = Base64(png);
   std::string out;

@@ -16,6 +16,10 @@ namespace graphics {
 namespace {
 
 constexpr int AnswerWaitMs = 100;
+// Once the terminal has begun to answer, each byte gives the next this long (a slow link
+// sends a byte every few tens of milliseconds), up to AnswerMostMs in all.
+constexpr long AnswerGapMs = 200;
+constexpr long AnswerMostMs = 3000;
 // The image id of the kitty query, which its answer repeats: the answer is known by it.
 constexpr std::string_view KittyQueryId = "31";
 // Larger numbers than this are no size any terminal has.
@@ -150,8 +154,9 @@ void Ask(const std::string& questions, TerminalAnswers& answers, std::string& ty
   runtime::WriteAll(STDOUT_FILENO, questions);
   runtime::Stopwatch waited;
   std::string received;
+  long deadline = AnswerWaitMs;
   while (!answers.answered) {
-    long left = AnswerWaitMs - waited.ElapsedMs();
+    long left = deadline - waited.ElapsedMs();
     if (left <= 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     int ready = poll(&input, 1, static_cast<int>(left));
@@ -163,6 +168,7 @@ void Ask(const std::string& questions, TerminalAnswers& answers, std::string& ty
     if (n <= 0) break;
     received.append(bytes, static_cast<size_t>(n));
     received = TakeAnswers(received, answers);
+    deadline = std::max(deadline, std::min(waited.ElapsedMs() + AnswerGapMs, AnswerMostMs));
   }
   typed += received;
 }
