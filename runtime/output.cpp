@@ -21,8 +21,7 @@ FileSink::FileSink(int fd) : fd_(fd) {
 }
 
 int FileSink::Write(std::string_view bytes) {
-  // Without a wait: a descriptor that takes nothing now fails the write (EAGAIN).
-  Written written = WriteAll(fd_, bytes, 0);
+  Written written = WriteAll(fd_, bytes);
   if (written.bytes == bytes.size()) return 0;
   // A regular file that took only part, or nothing for want of room, is full.
   if (regular_ && (written.bytes > 0 || written.error == 0 || written.error == ENOSPC ||
@@ -66,9 +65,10 @@ void Output::Finish() {
   if (error_ != 0) RuntimeErrorAtCaller(error_, __builtin_return_address(0));
 }
 
-void Output::Discharge() {
-  if (size_ > 0 && error_ == 0) write_(sink_, std::string_view(buffer_, size_));
+std::string_view Output::TakeLeftover() {
+  size_t size = size_;
   size_ = 0;
+  return std::string_view(buffer_, error_ == 0 ? size : 0);
 }
 
 void Output::WriteBuffer() {

@@ -14,8 +14,10 @@ concept OutputSink = requires(Sink& sink, std::string_view bytes) {
   { sink.Write(bytes) } -> std::same_as<int>;
 };
 
-// write(2) on a file descriptor. A regular file that takes fewer bytes than offered
-// (disk full, file-size limit) gives DiskWriteError; any other failure its errno.
+// write(2) on a file descriptor, waiting as long as it takes where it does not block and is
+// full (a pipe whose reader is slow), as where it blocks. A regular file that takes fewer
+// bytes than offered (disk full, file-size limit) gives DiskWriteError; any other failure
+// its errno.
 class FileSink {
  public:
   explicit FileSink(int fd);
@@ -60,8 +62,9 @@ class Output {
   void EndPiece();
   // At the end of the run: writes what is left and runs the failure test.
   void Finish();
-  // Writes what is buffered without any test; for the stop, which is already leaving.
-  void Discharge();
+  // Empties the buffer and returns what it held, unless a write has failed: for the stop,
+  // which is already leaving and writes it without any test.
+  std::string_view TakeLeftover();
 
  private:
   void WriteBuffer();

@@ -26,7 +26,7 @@ check() {
     code=$?
   [[ $code == 1 ]] || fail "$name: exit code $code, wanted 1"
   [[ $(cat "$e2e_work/out") == "$output" ]] || fail "$name: output $(cat -A "$e2e_work/out")"
-  [[ $(cat "$e2e_work/err") == "${line:+$line$'\r'}" ]] ||
+  [[ $(cat "$e2e_work/err") == "$line" ]] ||
     fail "$name: standard error $(cat -A "$e2e_work/err")"
 }
 

@@ -168,4 +168,6 @@ wait_for 120 test -e "$keep/modes"
   fail "the terminal does not tell the normal screen after the end: $(printf %q "$alternate")"
 unwatch_program
 ((${#too_large[@]} == 0)) || fail "charts of 64 KiB or more: $(IFS=';'; echo "${too_large[*]}")"
+# kitty logs a question it does not know as a parse error on its own output.
+! grep -a 'PARSE ERROR' "$keep/terminal-output" || fail "the terminal logged a parse error"
 echo "$terminal: all passed"

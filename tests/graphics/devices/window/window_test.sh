@@ -86,7 +86,7 @@ expect_end() {
   await_exit "$varhist_pid" 30
   [[ $exit_code == "$1" ]] || fail "exit code $exit_code $3, wanted $1"
   [[ ! -s "$e2e_work/out" ]] || fail "output $3: $(cat -A "$e2e_work/out")"
-  local wanted=${2:+$2$'\r'}
+  local wanted=$2
   [[ $(cat "$e2e_work/err") == "$wanted" ]] || fail "standard error $3: $(cat -A "$e2e_work/err")"
 }
 
