@@ -129,7 +129,7 @@ xdotool windowfocus --sync "$window"
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
-  import -window "$window" "$keep/screenshot-$1.png" 2>/dev/null &&
+  timeout 20 import -window "$window" "$keep/screenshot-$1.png" 2>/dev/null &&
     "${chart_in_screenshot[@]}" "$keep/screenshot-$1.png" "$keep/charts/chart-$1.png" "$scale" \
       >"$keep/report" 2>&1
 }
