@@ -38,6 +38,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_VARHIST_PACKAGE_RECOMMENDS
     "varhist-window (= ${CPACK_PACKAGE_VERSION}), varhist-terminal (= ${CPACK_PACKAGE_VERSION})")
 set(CPACK_DEBIAN_WINDOW_PACKAGE_DEPENDS "varhist (= ${CPACK_PACKAGE_VERSION})")
+# Under Wayland the window gets its title bar from libdecor's plugin.
+set(CPACK_DEBIAN_WINDOW_PACKAGE_RECOMMENDS libdecor-0-plugin-1-cairo)
 set(CPACK_DEBIAN_TERMINAL_PACKAGE_DEPENDS "varhist (= ${CPACK_PACKAGE_VERSION})")
 
 # Each description's first line is the package's summary.
