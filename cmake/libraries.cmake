@@ -1,6 +1,7 @@
 # The system libraries the build uses, each looked up once, as global targets for every folder.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET GLOBAL libpng)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET GLOBAL zlib)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
 pkg_check_modules(CHAFA REQUIRED IMPORTED_TARGET GLOBAL chafa)
 pkg_check_modules(TINFO REQUIRED IMPORTED_TARGET GLOBAL tinfo)

@@ -1,17 +1,31 @@
-// Lines on standard error that say why something did not work, outside values made safe.
+// Lines on standard error that say why something did not work.
 #pragma once
 
-#include <string>
+#include <climits>
+#include <cstddef>
 #include <string_view>
+
+// The outside values in a complaint are shown through Printable.
+#include "runtime/printable.h"
 
 namespace runtime {
 
-// A value from outside the program (an environment entry, a path, a library's message) as
-// it may be shown on a terminal: control characters (C0, DEL, C1) and bytes that are not
-// valid UTF-8 become \xHH, so that no byte of it can act as a terminal sequence.
-std::string Printable(std::string_view value);
+// "<program>: <text>" and a line feed, the program's name made safe as Printable makes it,
+// in a buffer of its own: no allocation, so that a stop can make and write it. A line is at
+// most PIPE_BUF bytes (one write reaches a pipe whole); a longer one is cut there.
+class ComplaintLine {
+ public:
+  explicit ComplaintLine(std::string_view text);
+  operator std::string_view() const { return std::string_view(bytes_, size_); }
 
-// Writes "<program>: <text>" and a line end on standard error, as far as it takes them.
+ private:
+  void Add(std::string_view piece);
+
+  char bytes_[PIPE_BUF];
+  size_t size_ = 0;
+};
+
+// Writes the complaint line on standard error, as far as it takes it.
 void Complain(std::string_view text);
 
 }  // namespace runtime

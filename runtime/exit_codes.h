@@ -25,6 +25,8 @@ constexpr int IntegerOverflow = 215;
 // Graphics that cannot start (after the graphics library's error line) or a device that
 // cannot go on (after its complaint on standard error).
 constexpr int GraphicsErrorExitCode = 1;
+// Memory that ran out, after "<program>: out of memory" on standard error.
+constexpr int NoMemoryExitCode = 1;
 // The break: Ctrl+C read as a key, SIGINT, a closed window, or a display or terminal that
 // went away.
 constexpr int BreakExitCode = 255;

@@ -2,6 +2,7 @@
 #include "runtime/output.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +21,7 @@ FileSink::FileSink(int fd) : fd_(fd) {
 }
 
 int FileSink::Write(std::string_view bytes) {
-  // Without a wait: a descriptor that takes nothing now fails the write (EAGAIN).
-  Written written = WriteAll(fd_, bytes, 0);
+  Written written = WriteAll(fd_, bytes);
   if (written.bytes == bytes.size()) return 0;
   // A regular file that took only part, or nothing for want of room, is full.
   if (regular_ && (written.bytes > 0 || written.error == 0 || written.error == ENOSPC ||
@@ -65,9 +65,10 @@ void Output::Finish() {
   if (error_ != 0) RuntimeErrorAtCaller(error_, __builtin_return_address(0));
 }
 
-void Output::Discharge() {
-  if (size_ > 0 && error_ == 0) sink_.Write(std::string_view(buffer_, size_));
+std::string_view Output::TakeLeftover() {
+  size_t size = size_;
   size_ = 0;
+  return std::string_view(buffer_, error_ == 0 ? size : 0);
 }
 
 void Output::WriteBuffer() {
@@ -76,13 +77,25 @@ void Output::WriteBuffer() {
   // interrupts it (the break) cannot write the same bytes a second time.
   size_t size = size_;
   size_ = 0;
-  if (size > 0 && error_ == 0) error_ = sink_.Write(std::string_view(buffer_, size));
+  if (size > 0 && error_ == 0) error_ = write_(sink_, std::string_view(buffer_, size));
 }
 
+namespace {
+
+// Standard output's sink and buffer, made at the first call (StartProgram's, before any
+// signal handler can stop), in storage that is constant-initialized and never destroyed:
+// a function's static objects would need the C++ library's guard and exit functions.
+constinit std::optional<FileSink> standard_sink;
+constinit std::optional<Output> standard_output;
+
+}  // namespace
+
 Output& StandardOutput() {
-  static FileSink sink(STDOUT_FILENO);
-  static Output output(sink, sink.IsDevice() ? Output::Mode::Device : Output::Mode::Blocks);
-  return output;
+  if (!standard_output) {
+    FileSink& sink = standard_sink.emplace(STDOUT_FILENO);
+    standard_output.emplace(sink, sink.IsDevice() ? Output::Mode::Device : Output::Mode::Blocks);
+  }
+  return *standard_output;
 }
 
 }  // namespace runtime

@@ -1,7 +1,34 @@
 // Signals: which end a run, which wait while the stop runs, handlers, the default action.
 #include "runtime/signals.h"
 
+#include <cstddef>
+
 namespace runtime {
+namespace {
+
+// The signals whose default action is not to end the process, and those taken otherwise.
+constexpr int NotFatal[] = {SIGCHLD, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGURG,
+                            SIGWINCH, SIGKILL, SIGINT,  SIGFPE,  SIGPIPE, SIGXFSZ};
+
+// Faults of the running code: held when they happen, they kill the process at once.
+constexpr int Faults[] = {SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS, SIGFPE};
+
+template <size_t N>
+bool IsIn(int signal_number, const int (&numbers)[N]) {
+  for (int number : numbers) {
+    if (number == signal_number) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsFatalSignal(int signal_number) {
+  // The numbers between the classic signals and SIGRTMIN are the C library's own.
+  bool exists = (signal_number >= 1 && signal_number <= SIGSYS) ||
+                (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX);
+  return exists && !IsIn(signal_number, NotFatal);
+}
 
 sigset_t HeldSignals() {
   sigset_t held;
@@ -10,10 +37,19 @@ sigset_t HeldSignals() {
   sigaddset(&held, SIGWINCH);
   sigaddset(&held, SIGTSTP);
   // A fault that is held when it happens kills the process at once, hooks or not.
-  for (int signal_number : FatalSignals) {
-    if (signal_number != SIGSEGV && signal_number != SIGBUS) sigaddset(&held, signal_number);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (IsFatalSignal(signal_number) && !IsIn(signal_number, Faults)) {
+      sigaddset(&held, signal_number);
+    }
   }
   return held;
+}
+
+sigset_t AllButFaults() {
+  sigset_t all;
+  sigfillset(&all);
+  for (int fault : Faults) sigdelset(&all, fault);
+  return all;
 }
 
 SignalsHeld::SignalsHeld() {

@@ -5,15 +5,22 @@
 
 namespace runtime {
 
-// The signals that end a run caught, then die of the signal (StopBySignal); the runtime's
-// start gives them their handler.
-inline constexpr int FatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGABRT, SIGUSR1,
-                                       SIGUSR2, SIGALRM, SIGSEGV, SIGBUS};
+// Whether the signal ends a run caught, then dies of itself (StopBySignal): every signal
+// whose default action ends the process (SIGRTMIN to SIGRTMAX too), but for SIGKILL, which
+// cannot be caught, and those the runtime takes otherwise: the break (SIGINT), the
+// floating-point faults (SIGFPE), and a closed pipe and a file-size limit (SIGPIPE,
+// SIGXFSZ), ignored so that the write fails instead.
+bool IsFatalSignal(int signal_number);
 
 // The signals that wait while the stop hooks run or change: the break, the fatal signals
 // that can wait (a fault cannot), and the resize and the terminal stop, whose redraw and
 // restore must not meet a stop's restore.
 sigset_t HeldSignals();
+
+// Every signal but the faults of the running code (SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS,
+// SIGFPE), which kill the process at once where they are blocked: the mask of a thread that
+// is to take no signal meant for the whole process.
+sigset_t AllButFaults();
 
 // Holds the held signals for a scope, in which a stop by a signal cannot come between
 // steps that must be seen together (a file created and its name published).

@@ -1,6 +1,7 @@
 // The runtime's start: standard files, the break and the fatal signals.
 #include "runtime/start.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +14,17 @@ namespace runtime {
 namespace {
 
 void OnBreak(int) { Stop(BreakExitCode); }
+
 void OnTerminate(int signal_number) { StopBySignal(signal_number); }
+
+// A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) was
+// meant to be ignored, and stays so.
+void HandleUnlessIgnored(int signal_number, void (*handler)(int)) {
+  struct sigaction current {};
+  if (sigaction(signal_number, nullptr, &current) != 0) return;  // none the system has
+  if (current.sa_handler == SIG_IGN) return;
+  HandleSignal(signal_number, handler);
+}
 
 }  // namespace
 
@@ -31,8 +42,10 @@ void HoldClosedStandardFiles() {
 void StartProgram() {
   HoldClosedStandardFiles();
   StandardOutput();  // made now, so that a stop inside a signal handler finds it ready
-  HandleSignal(SIGINT, OnBreak);
-  for (int signal_number : FatalSignals) HandleSignal(signal_number, OnTerminate);
+  HandleUnlessIgnored(SIGINT, OnBreak);
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+    if (IsFatalSignal(signal_number)) HandleUnlessIgnored(signal_number, OnTerminate);
+  }
   HandleSignal(SIGPIPE, SIG_IGN);
   HandleSignal(SIGXFSZ, SIG_IGN);
 }

@@ -4,9 +4,10 @@
 namespace runtime {
 
 // Call first in main. Afterwards the break (SIGINT) stops with BreakExitCode and no
-// message, the fatal signals (SIGTERM, SIGHUP, SIGQUIT, SIGABRT, ...) run the stop hooks
-// and then end the process as they would have, and a closed pipe or a file-size limit
-// shows up as a failed write instead of killing the process.
+// message, the fatal signals (IsFatalSignal) run the stop hooks and then end the process as
+// they would have, and a closed pipe or a file-size limit shows up as a failed write instead
+// of killing the process. A signal ignored at the start stays ignored. (Memory that runs
+// out is no_memory.h's: only a program that allocates needs the C++ library's handler.)
 void StartProgram();
 
 // The start's first step: a closed standard file is held by a read-only /dev/null, so that

@@ -1,6 +1,7 @@
 // The one way out of a program: stop hooks, buffered output, the message, the exit code.
 #include "runtime/stop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include "runtime/complaint.h"
 #include "runtime/output.h"
 #include "runtime/signals.h"
+#include "runtime/stopwatch.h"
 #include "runtime/write_all.h"
 
 #if !defined(__wasm__)
@@ -16,6 +18,11 @@ extern "C" const char __executable_start[];  // provided by the linker
 
 namespace runtime {
 namespace {
+
+// The stop's own writes (what standard output still holds, then the message) wait this long
+// in all, counted from the stop's start, for a descriptor that takes no more: the stop
+// signals are held meanwhile, so no write may wait for ever.
+constexpr long StopPatienceMs = 1000;
 
 StopHook hooks[MaxStopHooks];
 volatile sig_atomic_t hook_count = 0;
@@ -36,9 +43,26 @@ void HoldForTheStop() {
   sigprocmask(SIG_BLOCK, &held, nullptr);
 }
 
-void RunHooksAndFlush() {
+void RunHooks() {
   for (int i = hook_count - 1; i >= 0; --i) hooks[i]();
-  StandardOutput().Discharge();
+}
+
+// Within what is left of the stop's patience; once it is spent, one try that does not wait.
+void WriteInTime(int fd, std::string_view text, const Stopwatch& since_stop) {
+  if (text.empty()) return;
+  long left = std::max(0L, StopPatienceMs - since_stop.ElapsedMs());
+  WriteAllWithin(fd, text, static_cast<int>(left));
+}
+
+[[noreturn]] void StopWithLineOn(int fd, int code, std::string_view message) {
+  HoldForTheStop();
+  if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
+  stopping = 1;
+  Stopwatch since_stop;
+  RunHooks();
+  WriteInTime(STDOUT_FILENO, StandardOutput().TakeLeftover(), since_stop);
+  WriteInTime(fd, message, since_stop);  // where the file is broken, the code still tells
+  _exit(code);
 }
 
 }  // namespace
@@ -71,13 +95,10 @@ void RemoveStopHook(StopHook hook) {
   }
 }
 
-void Stop(int code, std::string_view message) {
-  HoldForTheStop();
-  if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
-  stopping = 1;
-  RunHooksAndFlush();
-  WriteAll(STDOUT_FILENO, message);  // where standard output is broken, the code still tells
-  _exit(code);
+void Stop(int code, std::string_view message) { StopWithLineOn(STDOUT_FILENO, code, message); }
+
+void StopWithErrorLine(int code, std::string_view line) {
+  StopWithLineOn(STDERR_FILENO, code, line);
 }
 
 void RuntimeError(int number, CodeLocation where) {
@@ -105,7 +126,9 @@ void StopBySignal(int signal_number) {
   HoldForTheStop();
   if (!stopping) {
     stopping = 1;
-    RunHooksAndFlush();
+    Stopwatch since_stop;
+    RunHooks();
+    WriteInTime(STDOUT_FILENO, StandardOutput().TakeLeftover(), since_stop);
   }
   RaiseByDefault(signal_number);
   _exit(128 + signal_number);  // only if the signal did not end the process

@@ -32,6 +32,10 @@ void RemoveStopHook(StopHook hook);
 // holds, then the message, and exits with the code. Safe to call from a signal handler.
 [[noreturn]] void Stop(int code, std::string_view message = {});
 
+// As Stop, with the line on standard error instead of standard output: for a stop whose
+// reason is no part of the program's output (the memory ran out).
+[[noreturn]] void StopWithErrorLine(int code, std::string_view line);
+
 // Stops with "Runtime error NNN at SSSS:OOOO." and a line end; the exit code is the number.
 [[noreturn]] void RuntimeError(int number, CodeLocation where);
 

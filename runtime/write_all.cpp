@@ -2,6 +2,7 @@
 #include "runtime/write_all.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -9,10 +10,12 @@
 
 namespace runtime {
 
-Written WriteAll(int fd, std::string_view text, int patience_ms) {
+Written WriteAll(int fd, std::string_view text, int patience_ms,
+                 const volatile sig_atomic_t* cut) {
   Stopwatch waited;
   size_t done = 0;
   while (done < text.size()) {
+    if (cut != nullptr && *cut) return {done, EINTR};
     ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
@@ -28,12 +31,21 @@ Written WriteAll(int fd, std::string_view text, int patience_ms) {
         wait = static_cast<int>(left);
       }
       pollfd descriptor{fd, POLLOUT, 0};
-      poll(&descriptor, 1, wait);
+      // A wait that ran out is the end even where the clock stands still (a faked clock).
+      if (poll(&descriptor, 1, wait) == 0 && wait != WaitAsLongAsItTakes) return {done, EAGAIN};
       continue;
     }
     return {done, errno};
   }
   return {done, 0};
+}
+
+Written WriteAllWithin(int fd, std::string_view text, int patience_ms) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  Written written = WriteAll(fd, text, patience_ms);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+  return written;
 }
 
 }  // namespace runtime

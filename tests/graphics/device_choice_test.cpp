@@ -67,13 +67,13 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
   } cases[] = {
       {"window, no display", graphics::DeviceKind::Window, nullptr,
        "graphics_tests: the window cannot be opened: neither DISPLAY nor "
-       "WAYLAND_DISPLAY is set\r\n"},
+       "WAYLAND_DISPLAY is set\n"},
       {"window, no module", graphics::DeviceKind::Window, ":99",
        "graphics_tests: the window device cannot be loaded: "
-       "/nowhere/window\\.so: cannot open shared object file: No such file or directory\r\n"},
+       "/nowhere/window\\.so: cannot open shared object file: No such file or directory\n"},
       {"terminal, no module", graphics::DeviceKind::Terminal, nullptr,
        "graphics_tests: the terminal device cannot be loaded: "
-       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory\r\n"},
+       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

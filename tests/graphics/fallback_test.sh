@@ -30,7 +30,7 @@ check() {
     2>"$e2e_work/err" || code=$?
   [[ $code == 1 ]] || fail "$name: exit code $code, wanted 1"
   [[ $(cat "$e2e_work/out") == "$output" ]] || fail "$name: output $(cat -A "$e2e_work/out")"
-  [[ $(cat "$e2e_work/err") == "${line:+$line$'\r'}" ]] ||
+  [[ $(cat "$e2e_work/err") == "$line" ]] ||
     fail "$name: standard error $(cat -A "$e2e_work/err")"
 }
 

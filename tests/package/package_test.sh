@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package from scripts/package: no lintian error, and unpacked, the programs in
-# it work as installed ones do.
+# The Debian packages from scripts/package: each lintian-clean; reachtree alone; varhist
+# alone, unpacked into a fresh root, depending on nothing but what its headless run maps
+# and running headless there; then with the window and terminal packages beside it.
 set -euo pipefail
 source_dir=$1
 built_reachtree=$2
@@ -8,11 +9,61 @@ source "$(dirname "$0")/../support/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
 
 # Built in a folder of its own, so that two builds' test runs cannot meet in build-package/.
-package=$("$source_dir/scripts/package" "$e2e_work/build-package" | tail -n 1)
-[[ -f $package ]] || fail "scripts/package gave no package: '$package'"
-lintian --no-tag-display-limit "$package" >"$e2e_work/lintian" 2>&1 || true
-! grep -q '^E:' "$e2e_work/lintian" || fail "lintian errors: $(grep '^E:' "$e2e_work/lintian")"
-dpkg-deb -f "$package" Depends | grep -q libsdl2 || fail "no SDL among the dependencies"
-dpkg-deb -x "$package" "$e2e_work/root"
-check_installed "$e2e_work/root/usr" "$built_reachtree"
+mapfile -t packages < <("$source_dir/scripts/package" "$e2e_work/build-package")
+# package NAME: the file of the package called NAME.
+package() {
+  local file
+  for file in "${packages[@]}"; do
+    [[ $(dpkg-deb -f "$file" Package 2>/dev/null) == "$1" ]] && { echo "$file"; return; }
+  done
+  fail "scripts/package made no package $1: ${packages[*]}"
+}
+reachtree=$(package reachtree) varhist=$(package varhist)
+window=$(package varhist-window) terminal=$(package varhist-terminal)
+version=$(dpkg-deb -f "$varhist" Version)
+
+for file in "$reachtree" "$varhist" "$window" "$terminal"; do
+  lintian --tag-display-limit 0 "$file" >"$e2e_work/lintian" 2>&1 || true
+  ! grep -E '^[EW]:' "$e2e_work/lintian" || fail "lintian on $(basename "$file")"
+done
+
+# relations FILE FIELD: the package names in the field, one a line.
+relations() {
+  dpkg-deb -f "$1" "$2" | tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | sed '/^$/d'
+}
+# owner PATH: the package that installed a library, which dpkg may know under the other of
+# /lib and /usr/lib.
+owner() {
+  local other=${1#/usr}
+  [[ $other == "$1" ]] && other=/usr$1
+  { dpkg-query -S "$1" 2>/dev/null || dpkg-query -S "$other"; } | sed 's/[:,].*//'
+}
+
+[[ $(relations "$reachtree" Depends) == libc6 ]] ||
+  fail "reachtree depends on: $(dpkg-deb -f "$reachtree" Depends)"
+dpkg-deb -x "$reachtree" "$e2e_work/reachtree-root"
+check_reachtree "$e2e_work/reachtree-root/usr" "$built_reachtree"
+
+root="$e2e_work/root"
+dpkg-deb -x "$varhist" "$root"
+check_headless "$root/usr"
+while read -r path; do owner "$path"; done <"$e2e_work/mapped" | sort -u >"$e2e_work/owners"
+for name in $(relations "$varhist" Depends); do
+  grep -q -x -F "$name" "$e2e_work/owners" ||
+    fail "varhist depends on $name, which owns no library its headless run maps"
+done
+[[ $(relations "$varhist" Recommends | sort | tr '\n' ' ') == "varhist-terminal varhist-window " ]] ||
+  fail "varhist recommends: $(dpkg-deb -f "$varhist" Recommends)"
+module=$(dpkg-deb -c "$window" | grep -o '/usr/lib/.*/varhist-window\.so$')
+check_modules_missing "$root/usr" "$root$(dirname "$module")"
+
+for file in "$window" "$terminal"; do
+  dpkg-deb -f "$file" Depends | grep -q -F "varhist (= $version)" ||
+    fail "$(basename "$file") depends on: $(dpkg-deb -f "$file" Depends)"
+  dpkg-deb -x "$file" "$root"
+done
+dpkg-deb -f "$terminal" Depends | grep -q -F "libchafa0 (>= 1.12)" ||
+  fail "varhist-terminal depends on: $(dpkg-deb -f "$terminal" Depends)"
+check_window "$root/usr"
+check_terminal "$root/usr"
 echo "package: all passed"

@@ -36,7 +36,17 @@ TEST(ComplaintTest, PrintableEscapesWhatATerminalWouldAct) {
 TEST(ComplaintTest, LineNamesTheProgramOnStandardError) {
   auto result = testing_support::RunInChild([] { runtime::Complain("it failed"); });
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, std::string(program_invocation_short_name) + ": it failed\r\n");
+  EXPECT_EQ(result.errors, std::string(program_invocation_short_name) + ": it failed\n");
+}
+
+// The name is the caller's to choose (exec -a): it must not set the terminal's title.
+TEST(ComplaintTest, ProgramNameIsMadeSafe) {
+  auto result = testing_support::RunInChild([] {
+    static char name[] = "\x1b]0;owned\a\xff";
+    program_invocation_short_name = name;
+    runtime::Complain("it failed");
+  });
+  EXPECT_EQ(result.errors, "\\x1b]0;owned\\x07\\xff: it failed\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -115,16 +116,6 @@ TEST(FileSinkTest, FailuresGiveTheirNumbers) {
        },
        0, EPIPE},
       {"descriptor open only for reading", [] { return open("/dev/null", O_RDONLY); }, 0, EBADF},
-      {"full pipe that does not block",
-       [] {
-         int fds[2];
-         if (pipe(fds) != 0) return -1;
-         fcntl(fds[1], F_SETFL, O_NONBLOCK);
-         while (write(fds[1], "x", 1) == 1) {
-         }
-         return fds[1];
-       },
-       0, EAGAIN},
   };
   for (const SinkCase& c : cases) {
     auto result = RunInChild([&] {
@@ -138,6 +129,31 @@ TEST(FileSinkTest, FailuresGiveTheirNumbers) {
     });
     EXPECT_EQ(result.exit_code, c.expected) << c.name;
   }
+}
+
+// A descriptor that does not block and is full waits for its reader, as one that blocks
+// would, instead of failing the write.
+TEST(FileSinkTest, FullPipeThatDoesNotBlockWaitsForItsReader) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  size_t filled = 0;
+  while (write(fds[1], "x", 1) == 1) ++filled;
+  std::string taken;
+  std::thread reader([&] {  // reads once the child is on its way, until the child's end closes
+    char bytes[4096];
+    ssize_t n;
+    while ((n = read(fds[0], bytes, sizeof bytes)) > 0) taken.append(bytes, static_cast<size_t>(n));
+  });
+  auto result = RunInChild([&] {
+    runtime::FileSink sink(fds[1]);
+    _exit(sink.Write(std::string(300, 'y')));
+  });
+  close(fds[1]);
+  reader.join();
+  close(fds[0]);
+  EXPECT_EQ(taken, std::string(filled, 'x') + std::string(300, 'y'));
+  EXPECT_EQ(result.exit_code, 0);
 }
 
 TEST(FileSinkTest, ShortWriteKeepsWhatTheFileTook) {

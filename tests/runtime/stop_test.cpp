@@ -91,7 +91,7 @@ TEST(StopTest, HookOneTooManyAbortsWhereItIsAdded) {
   });
   EXPECT_EQ(result.signal, SIGABRT);
   EXPECT_EQ(result.errors,
-            std::string(program_invocation_short_name) + ": no room for another stop hook\r\n");
+            std::string(program_invocation_short_name) + ": no room for another stop hook\n");
   // The hooks in place still ran on the way out.
   EXPECT_EQ(result.output.find("[second]"), std::string::npos);
   EXPECT_EQ(result.output.size(), 7u * runtime::MaxStopHooks);
@@ -135,6 +135,20 @@ TEST(StopTest, BreakEndsWith255AndNoMessage) {
   });
   EXPECT_EQ(result.exit_code, runtime::BreakExitCode);
   EXPECT_EQ(result.output, "kept");
+}
+
+// nohup's SIGHUP, a background job's SIGINT: ignored before the start, ignored after it.
+TEST(StopTest, SignalsIgnoredAtTheStartStayIgnored) {
+  for (int signal_number : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGXCPU}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    auto result = RunInChild([signal_number] {
+      signal(signal_number, SIG_IGN);
+      runtime::StartProgram();
+      raise(signal_number);
+      _exit(7);
+    });
+    EXPECT_EQ(result.exit_code, 7);
+  }
 }
 
 TEST(StopTest, FatalSignalsRunHooksAndDieOfTheSignal) {

@@ -9,12 +9,12 @@
 
 namespace testing_support {
 
-class RecordingSink : public runtime::OutputSink {
+class RecordingSink {
  public:
   // The write numbered `fail_at` (from 1) fails with `error` and keeps nothing; 0 fails none.
   explicit RecordingSink(int fail_at = 0, int error = 0) : fail_at_(fail_at), error_(error) {}
 
-  int Write(std::string_view bytes) override {
+  int Write(std::string_view bytes) {
     if (++count_ == fail_at_) return error_;
     writes.emplace_back(bytes);
     return 0;

@@ -53,11 +53,11 @@ TEST_F(DeviceSettingsTest, EntriesChooseTheDeviceTheFolderAndTheDrawing) {
       {"none", nullptr, nullptr, DeviceKind::None, ".", TerminalDrawing::Guess, ""},
       {"printer", nullptr, nullptr, DeviceKind::None, ".", TerminalDrawing::Guess,
        "varhist_tests: VARHIST_DEVICE=printer is not known; accepted values: none image "
-       "window terminal auto\r\n"},
+       "window terminal auto\n"},
       {"Image", nullptr, "ascii\x1b", DeviceKind::None, ".", TerminalDrawing::Guess,
        "varhist_tests: VARHIST_DEVICE=Image is not known; accepted values: none image window "
-       "terminal auto\r\nvarhist_tests: VARHIST_TERMINAL=ascii\\x1b is not known; accepted "
-       "values: symbols sixel kitty\r\n"},
+       "terminal auto\nvarhist_tests: VARHIST_TERMINAL=ascii\\x1b is not known; accepted "
+       "values: symbols sixel kitty\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device != nullptr ? c.device : "(unset)");

@@ -1,5 +1,5 @@
 // Headless device: every shown frame becomes a PNG file and is answered by one key.
-// Depends on libpng through the PNG encoding. Cannot show anything live; the key it offers
+// Depends on zlib through the PNG encoding. Cannot show anything live; the key it offers
 // is always Enter, as the key-per-frame device's.
 #include "graphics/devices/image/image.h"
 

@@ -9,8 +9,13 @@
 
 namespace graphics {
 
-// The whole PNG file of the frame; empty when libpng could not make it.
+// The whole PNG file of the frame; empty when zlib could not compress it.
 std::vector<uint8_t> EncodePng(const Framebuffer& frame);
+
+// The PNG file of the frame enlarged by a whole factor, each pixel a scale x scale square,
+// made a row at a time, so that the enlarged frame is never held whole (at the terminal's
+// largest sizes it would be hundreds of megabytes); empty when zlib could not compress it.
+std::vector<uint8_t> EncodeEnlargedPng(const Framebuffer& frame, int scale);
 
 // Writes the frame's PNG file into an open file; false when it failed (errno tells why,
 // where the failure was the file's).

@@ -1,5 +1,5 @@
 // Kitty images: the graphics-protocol sequences that show a frame as a PNG and delete it.
-// Depends on libpng through the PNG encoding; writes bytes, does no terminal I/O. Shows the
+// Depends on zlib through the PNG encoding; writes bytes, does no terminal I/O. Shows the
 // frame's own pixels, enlarged by a whole factor; a smaller picture is a frame shrunk first.
 #include "graphics/devices/terminal/kitty_image.h"
 
@@ -42,7 +42,7 @@ std::string FirstKeys(int image_id) {
 }  // namespace
 
 std::string KittyImage(const Framebuffer& frame, int scale, int image_id) {
-  std::vector<uint8_t> png = EncodePng(scale == 1 ? frame : frame.Enlarged(scale));
+  std::vector<uint8_t> png = scale == 1 ? EncodePng(frame) : EncodeEnlargedPng(frame, scale);
   if (png.empty()) return {};
   std::string payload = Base64(png);
   std::string out;

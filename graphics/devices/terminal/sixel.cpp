@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -23,15 +25,41 @@ constexpr int ShortestRepeat = 4;
 // painted, while every image pixel is painted in the colour it has.
 constexpr char Introducer[] = "\x1bP9;1q";
 
-// A channel 0..255 in whole percent, rounded to nearest: 0xAA becomes 67, which a terminal
-// turns back into 171, and 0x55 becomes 33, back 84.
-int Percent(uint32_t channel) { return static_cast<int>((channel * 100 + 127) / 255); }
+// A terminal turns a percentage p back into the channel p * 255 / 100, rounded.
+int ReadBack(int percent) { return (percent * 255 + 50) / 100; }
 
-void DefineColours(std::string& out) {
+// The whole percentage whose read-back is nearest the channel 0..255: 0x55 becomes 33,
+// read back as 84 (34 would be 87), and 0xAA becomes 67, read back as 171.
+int Percent(uint32_t channel) {
+  int below = static_cast<int>(channel * 100 / 255);
+  int above = std::min(below + 1, 100);
+  int wanted = static_cast<int>(channel);
+  return std::abs(ReadBack(above) - wanted) < std::abs(ReadBack(below) - wanted) ? above : below;
+}
+
+// The register of each colour, -1 for a colour the image does not hold: the colour selected
+// most often in the lowest, as a register below 10 takes one digit fewer to select.
+using Registers = std::array<int, ColourCount>;
+
+Registers RegistersByUse(const std::array<int, ColourCount>& selections) {
+  std::array<int, ColourCount> colours;
+  for (int colour = 0; colour < ColourCount; ++colour) colours[colour] = colour;
+  std::stable_sort(colours.begin(), colours.end(),
+                   [&](int a, int b) { return selections[a] > selections[b]; });
+  Registers registers;
+  registers.fill(-1);
+  for (int rank = 0; rank < ColourCount && selections[colours[rank]] > 0; ++rank) {
+    registers[colours[rank]] = rank;
+  }
+  return registers;
+}
+
+void DefineColours(std::string& out, const Registers& registers) {
   for (int colour = 0; colour < ColourCount; ++colour) {
+    if (registers[colour] < 0) continue;
     Rgb rgb = RgbOf(static_cast<uint8_t>(colour));
-    out += '#' + std::to_string(colour) + ";2;" + std::to_string(Percent(rgb.red)) + ';' +
-           std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
+    out += '#' + std::to_string(registers[colour]) + ";2;" + std::to_string(Percent(rgb.red)) +
+           ';' + std::to_string(Percent(rgb.green)) + ';' + std::to_string(Percent(rgb.blue));
   }
 }
 
@@ -44,15 +72,28 @@ void AppendRun(std::string& out, uint8_t bits, int count) {
   }
 }
 
-// One colour's sixels across the band, in runs; the blank tail is left out.
-void AppendColourRow(std::string& out, const std::vector<uint8_t>& bits) {
-  size_t end = bits.size();
-  while (end > 0 && bits[end - 1] == 0) --end;
-  for (size_t x = 0; x < end;) {
-    size_t next = x + 1;
-    while (next < end && bits[next] == bits[x]) ++next;
-    AppendRun(out, bits[x], static_cast<int>(next - x));
-    x = next;
+// A stretch of one colour in a band, from its first set column to its last, without a
+// blank column inside: the band is written as such stretches, left to right, so that the
+// colours of a row of pure columns follow one another without a return to the margin.
+struct Stretch {
+  int start, end;  // columns [start, end)
+  uint8_t colour;
+};
+
+// Adds to each colour's count its stretches in the band of rows from `top`, each at most one
+// selection: a stretch starts where a column holds the colour and the one before does not.
+void CountStretches(const Framebuffer& image, int top, std::array<int, ColourCount>& selections) {
+  std::vector<uint32_t> columns(image.Width(), 0);  // the colours of each column, a bit each
+  for (int y = top; y < top + SixelBandHeight && y < image.Height(); ++y) {
+    const uint8_t* pixel = image.Pixels() + static_cast<size_t>(y) * image.Width();
+    for (int x = 0; x < image.Width(); ++x) columns[x] |= 1u << (pixel[x] & (ColourCount - 1));
+  }
+  uint32_t before = 0;
+  for (uint32_t column : columns) {
+    for (uint32_t starts = column & ~before; starts != 0; starts &= starts - 1) {
+      ++selections[std::countr_zero(starts)];
+    }
+    before = column;
   }
 }
 
@@ -65,32 +106,74 @@ class Band {
 
   void Fill(const Framebuffer& image, int top) {
     for (auto& row : bits_) std::fill(row.begin(), row.end(), 0);
-    present_ = 0;
     for (int y = top; y < top + SixelBandHeight && y < image.Height(); ++y) {
       auto bit = static_cast<uint8_t>(1 << (y - top));
-      for (int x = 0; x < image.Width(); ++x) {
-        uint8_t colour = image.At(x, y) & (ColourCount - 1);
-        present_ |= 1u << colour;
-        bits_[colour][x] |= bit;
-      }
+      const uint8_t* pixel = image.Pixels() + static_cast<size_t>(y) * image.Width();
+      for (int x = 0; x < image.Width(); ++x) bits_[pixel[x] & (ColourCount - 1)][x] |= bit;
     }
+    FindStretches();
   }
 
-  // Only the colours the band holds, each from the band's left edge.
-  void Append(std::string& out) const {
-    bool first = true;
-    for (int colour = 0; colour < ColourCount; ++colour) {
-      if ((present_ & 1u << colour) == 0) continue;
-      if (!first) out += '$';
-      first = false;
-      out += '#' + std::to_string(colour);
-      AppendColourRow(out, bits_[colour]);
+  // In passes from the left margin: each takes, at the cursor or after it, the stretch that
+  // starts first, until none is left to the right; then a return ("$") starts the next pass.
+  // `selected` is the register selected, kept from band to band.
+  void Append(std::string& out, const Registers& registers, int& selected) const {
+    std::vector<bool> written(stretches_.size(), false);
+    size_t left = stretches_.size();
+    while (left > 0) {
+      int cursor = 0;
+      for (size_t i = 0; i < stretches_.size(); ++i) {
+        const Stretch& stretch = stretches_[i];
+        if (written[i] || stretch.start < cursor) continue;
+        if (registers[stretch.colour] != selected) {
+          selected = registers[stretch.colour];
+          out += '#' + std::to_string(selected);
+        }
+        AppendRun(out, 0, stretch.start - cursor);
+        AppendRuns(out, bits_[stretch.colour], stretch.start, stretch.end);
+        cursor = stretch.end;
+        written[i] = true;
+        --left;
+      }
+      if (left > 0) out += '$';
     }
   }
 
  private:
+  // Every colour's stretches, ordered by their first column.
+  void FindStretches() {
+    stretches_.clear();
+    for (int colour = 0; colour < ColourCount; ++colour) {
+      const std::vector<uint8_t>& row = bits_[colour];
+      const auto width = static_cast<int>(row.size());
+      for (int x = 0; x < width;) {
+        if (row[x] == 0) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < width && row[end] != 0) ++end;
+        stretches_.push_back({x, end, static_cast<uint8_t>(colour)});
+        x = end;
+      }
+    }
+    std::stable_sort(stretches_.begin(), stretches_.end(),
+                     [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
+  }
+
+  // The sixels of columns [start, end), in runs.
+  static void AppendRuns(std::string& out, const std::vector<uint8_t>& bits, int start,
+                         int end) {
+    for (int x = start; x < end;) {
+      int next = x + 1;
+      while (next < end && bits[next] == bits[x]) ++next;
+      AppendRun(out, bits[x], next - x);
+      x = next;
+    }
+  }
+
   std::array<std::vector<uint8_t>, ColourCount> bits_;
-  uint32_t present_ = 0;
+  std::vector<Stretch> stretches_;
 };
 
 }  // namespace
@@ -103,12 +186,16 @@ std::string EncodeSixel(const Framebuffer& frame, int scale) {
   std::string out = Introducer;
   // Raster attributes: square pixels again, and the image's exact size.
   out += "\"1;1;" + std::to_string(width) + ';' + std::to_string(height);
-  DefineColours(out);
   Band band(width);
+  std::array<int, ColourCount> selections{};
+  for (int top = 0; top < height; top += SixelBandHeight) CountStretches(image, top, selections);
+  Registers registers = RegistersByUse(selections);
+  DefineColours(out, registers);
+  int selected = -1;  // none yet
   for (int top = 0; top < height; top += SixelBandHeight) {
     if (top > 0) out += '-';
     band.Fill(image, top);
-    band.Append(out);
+    band.Append(out, registers, selected);
   }
   out += escapes::StringTerminator;
   return out;

@@ -11,9 +11,10 @@ namespace graphics {
 inline constexpr int SixelBandHeight = 6;
 
 // The frame enlarged `scale` times (scale >= 1) as one sixel sequence, from DCS to ST, with
-// the 16 palette colours in registers 0 to 15 and square pixels. Every pixel of the image,
-// the black background included, is drawn in its own colour; the rows that round the last
-// band up to a whole band are left as the terminal had them.
+// square pixels and the palette colours the frame holds in registers from 0, the one
+// selected most often first. Every pixel of the image, the black background included, is
+// drawn in its own colour; the rows that round the last band up to a whole band are left as
+// the terminal had them.
 std::string EncodeSixel(const Framebuffer& frame, int scale);
 
 }  // namespace graphics

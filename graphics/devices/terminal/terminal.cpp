@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <langinfo.h>
 #include <locale.h>
 #include <memory>
@@ -11,6 +13,8 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +36,7 @@
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
+#include "runtime/signals.h"
 #include "runtime/stop.h"
 
 extern char** environ;
@@ -83,14 +88,37 @@ std::string MoveTo(int row, int column) {
   return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
-// The kitty sequences one by one, so that a stop in the middle of one ends only that one.
+// The kitty sequences one by one, so that a stop in the middle of one ends that one, and
+// the image with it: the redraw after the stop sends it anew.
 void WriteKittySequences(std::string_view sequences) {
   constexpr std::string_view End = escapes::StringTerminator;
   while (!sequences.empty()) {
     size_t length = std::min(sequences.find(End), sequences.size() - End.size()) + End.size();
-    WriteImageToTerminal(sequences.substr(0, length));
+    if (!WriteImageToTerminal(sequences.substr(0, length))) return;
     sequences.remove_prefix(length);
   }
+}
+
+// Runs `work` (chafa's drawing) in a thread of its own that has every signal blocked but the
+// faults, and so have the worker threads chafa starts from it, while this thread waits with
+// the signals open: a signal to the process comes here, where its handler runs the stop, and
+// none waits on chafa, even where chafa waits for ever for workers that cannot start. Where
+// not even that thread can start (a process limit), chafa draws here with no workers.
+void AwayFromSignals(const std::function<void()>& work) {
+  sigset_t blocked = runtime::AllButFaults(), saved;
+  pthread_sigmask(SIG_BLOCK, &blocked, &saved);  // only for the start: the thread takes this mask
+  std::optional<std::thread> drawer;
+  try {
+    drawer.emplace(work);
+  } catch (const std::system_error&) {
+  }
+  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  if (drawer) {
+    drawer->join();
+    return;
+  }
+  chafa_set_n_threads(1);
+  work();
 }
 
 class TerminalDevice : public Device {
@@ -147,8 +175,12 @@ class TerminalDevice : public Device {
     unsigned char bytes[256];
     ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    // The terminal has gone away: no key can come any more, so the run ends as at a break.
-    if (n <= 0) runtime::Stop(runtime::BreakExitCode);
+    // The terminal has gone away (hung up): no key can come any more, and the run cannot go
+    // on; the line comes after the give-back, on what standard error is.
+    if (n <= 0) {
+      runtime::StopWithErrorLine(runtime::GraphicsErrorExitCode,
+                                 runtime::ComplaintLine("the terminal went away"));
+    }
     for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[i], keys_.Codes());
   }
 
@@ -195,12 +227,9 @@ class TerminalDevice : public Device {
       return;
     }
     PixelSize cell = CellPixels(terminal);
-    {
+    std::string picture_text;
+    AwayFromSignals([&] {
       runtime::FloatTrapsOff traps_off;
-      // chafa draws in worker threads it starts here, and threads inherit the held signals;
-      // so a signal to the process goes to this thread, whose handlers run the stop in order
-      // (a worker taking a termination while this thread stops at the terminal would lose it).
-      runtime::SignalsHeld held;
       ChafaCanvasConfig* config = chafa_canvas_config_new();
       chafa_canvas_config_set_geometry(config, place.columns, place.rows);
       chafa_canvas_config_set_cell_geometry(config, cell.width, cell.height);
@@ -214,16 +243,17 @@ class TerminalDevice : public Device {
       chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(),
                                    frame.Width(), frame.Height(), frame.Width() * 4);
       GString* printed = chafa_canvas_print(canvas, info_);
-      std::string_view picture(printed->str, printed->len);
-      for (int row = 0; !picture.empty(); ++row) {
-        size_t end = std::min(picture.find('\n'), picture.size());
-        out += MoveTo(place.row + row, place.column);
-        out += picture.substr(0, end);
-        picture.remove_prefix(std::min(end + 1, picture.size()));
-      }
+      picture_text.assign(printed->str, printed->len);
       g_string_free(printed, TRUE);
       chafa_canvas_unref(canvas);
       chafa_canvas_config_unref(config);
+    });
+    std::string_view picture = picture_text;
+    for (int row = 0; !picture.empty(); ++row) {
+      size_t end = std::min(picture.find('\n'), picture.size());
+      out += MoveTo(place.row + row, place.column);
+      out += picture.substr(0, end);
+      picture.remove_prefix(std::min(end + 1, picture.size()));
     }
     out += escapes::ResetAttributes;
     WriteToTerminal(out);

@@ -16,6 +16,10 @@ namespace graphics {
 namespace {
 
 constexpr int AnswerWaitMs = 100;
+// Once the terminal has begun to answer, each byte gives the next this long (a slow link
+// sends a byte every few tens of milliseconds), up to AnswerMostMs in all.
+constexpr long AnswerGapMs = 200;
+constexpr long AnswerMostMs = 3000;
 // The image id of the kitty query, which its answer repeats: the answer is known by it.
 constexpr std::string_view KittyQueryId = "31";
 // Larger numbers than this are no size any terminal has.
@@ -110,10 +114,12 @@ size_t TakeKittyAnswer(std::string_view bytes, TerminalAnswers& answers) {
 }  // namespace
 
 std::string TerminalQuestions() {
-  return "\x1b[16t\x1b[14t\x1b[?2;1S" + std::string(escapes::KittyCommand) + "i=" +
+  return "\x1b[16t\x1b[14t" + std::string(escapes::KittyCommand) + "i=" +
          std::string(KittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA" +
          std::string(escapes::StringTerminator) + "\x1b[c";
 }
+
+std::string SixelQuestions() { return "\x1b[?2;1S\x1b[c"; }
 
 std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   std::string left;
@@ -140,13 +146,17 @@ std::string TakeAnswers(std::string_view bytes, TerminalAnswers& answers) {
   return left;
 }
 
-TerminalAnswers AskTerminal(std::string& typed) {
-  TerminalAnswers answers;
-  runtime::WriteAll(STDOUT_FILENO, TerminalQuestions());
+namespace {
+
+// Asks, and takes the answers until the device attributes come back.
+void Ask(const std::string& questions, TerminalAnswers& answers, std::string& typed) {
+  answers.answered = false;
+  runtime::WriteAll(STDOUT_FILENO, questions);
   runtime::Stopwatch waited;
   std::string received;
+  long deadline = AnswerWaitMs;
   while (!answers.answered) {
-    long left = AnswerWaitMs - waited.ElapsedMs();
+    long left = deadline - waited.ElapsedMs();
     if (left <= 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     int ready = poll(&input, 1, static_cast<int>(left));
@@ -158,8 +168,19 @@ TerminalAnswers AskTerminal(std::string& typed) {
     if (n <= 0) break;
     received.append(bytes, static_cast<size_t>(n));
     received = TakeAnswers(received, answers);
+    deadline = std::max(deadline, std::min(waited.ElapsedMs() + AnswerGapMs, AnswerMostMs));
   }
   typed += received;
+}
+
+}  // namespace
+
+TerminalAnswers AskTerminal(std::string& typed) {
+  TerminalAnswers answers;
+  Ask(TerminalQuestions(), answers, typed);
+  bool answered = answers.answered;
+  if (answers.sixel) Ask(SixelQuestions(), answers, typed);
+  answers.answered = answered;
   return answers;
 }
 

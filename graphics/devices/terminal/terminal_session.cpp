@@ -35,6 +35,7 @@ termios saved_modes;
 int redraw_pipe[2] = {-1, -1};
 volatile sig_atomic_t taken = 0;  // the modes and screen are the session's
 volatile sig_atomic_t image_open = 0;
+volatile sig_atomic_t image_cut = 0;  // the give-back ended the open image
 char clearing[MostClearing];
 volatile sig_atomic_t clearing_length = 0;  // published once the bytes are in `clearing`
 
@@ -73,14 +74,14 @@ void GiveBackTerminal() {
   char sequences[escapes::StringTerminator.size() + MostClearing +
                  escapes::ResetAttributes.size() + GiveBackScreen.size()];
   size_t length = 0;
-  if (image_open) Append(sequences, length, escapes::StringTerminator);
+  if (image_open) {
+    Append(sequences, length, escapes::StringTerminator);
+    image_cut = 1;
+  }
   Append(sequences, length, std::string_view(clearing, static_cast<size_t>(clearing_length)));
   Append(sequences, length, escapes::ResetAttributes);
   Append(sequences, length, GiveBackScreen);
-  int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  runtime::WriteAll(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
-  if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags);
+  runtime::WriteAllWithin(STDOUT_FILENO, std::string_view(sequences, length), GiveBackPatienceMs);
 }
 
 void NoticeRedraw() {
@@ -149,10 +150,13 @@ void TakeRedrawNotices() {
 
 void WriteToTerminal(std::string_view text) { runtime::WriteAll(STDOUT_FILENO, text); }
 
-void WriteImageToTerminal(std::string_view sequence) {
+bool WriteImageToTerminal(std::string_view sequence) {
+  image_cut = 0;
   image_open = 1;
-  runtime::WriteAll(STDOUT_FILENO, sequence);
+  runtime::Written written =
+      runtime::WriteAll(STDOUT_FILENO, sequence, runtime::WaitAsLongAsItTakes, &image_cut);
   image_open = 0;
+  return written.bytes == sequence.size() && !image_cut;
 }
 
 void ClearAtGiveBack(std::string_view sequence) {

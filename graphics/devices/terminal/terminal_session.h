@@ -23,8 +23,9 @@ void TakeRedrawNotices();
 // Writes to the terminal, waiting while it takes no more.
 void WriteToTerminal(std::string_view text);
 // As WriteToTerminal, for an image sequence: a stop that comes in its middle ends it before
-// the terminal is given back.
-void WriteImageToTerminal(std::string_view sequence);
+// the terminal is given back, and the rest is not written, after the program continues,
+// as text; false then, or when the terminal did not take it all.
+bool WriteImageToTerminal(std::string_view sequence);
 // From now on the terminal is given back with this sequence first (at most 32 bytes), which
 // clears what it keeps apart from the screen's text, such as kitty's images. The first
 // sequence given stays.

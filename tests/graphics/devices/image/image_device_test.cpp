@@ -59,9 +59,9 @@ TEST(ImageDeviceDeathTest, AFolderThatCannotBeWrittenIsNamedOnStandardError) {
   } cases[] = {
       {"missing", "missing",
        "^graphics_tests: cannot write images into folder \"{}/missing\": No such file or "
-       "directory\r\n$"},
+       "directory\n$"},
       {"a file in place of the folder", "plain",
-       "^graphics_tests: cannot write images into folder \".*/plain\": Not a directory\r\n$"},
+       "^graphics_tests: cannot write images into folder \".*/plain\": Not a directory\n$"},
       {"control bytes in its name escaped", "\x1b[2Jgone",
        "images into folder \".*/\\\\x1b\\[2Jgone\": No such file"},
   };
@@ -86,7 +86,7 @@ TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehin
   auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
   EXPECT_EXIT(device->Show(AllColours()), testing::ExitedWithCode(1),
               "^graphics_tests: cannot write image \"" + folder / "chart-1.png" +
-                  "\": Is a directory\r\n$");
+                  "\": Is a directory\n$");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
 }
 

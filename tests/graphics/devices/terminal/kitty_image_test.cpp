@@ -64,8 +64,8 @@ std::string Mismatch(const std::string& sequence, const Framebuffer& frame, int 
     payload += chunks[i].payload;
   }
   Framebuffer enlarged = Enlarged(frame, scale);
+  // Pixel for pixel, not byte for byte: an enlarged image's PNG is made a row at a time.
   std::vector<uint8_t> png = FromBase64(payload);
-  if (png != graphics::EncodePng(enlarged)) return "payload is not the enlarged frame's PNG";
   testing_support::PngPicture picture = testing_support::ReadPng(png);
   if (!picture.valid || picture.width != enlarged.Width() || picture.height != enlarged.Height()) {
     return "picture of " + std::to_string(picture.width) + " x " + std::to_string(picture.height);

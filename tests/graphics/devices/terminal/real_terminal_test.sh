@@ -150,7 +150,7 @@ xdotool windowfocus --sync "$window"
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
-  import -window "$window" "$keep/screenshot-$1.png" 2>/dev/null &&
+  timeout 20 import -window "$window" "$keep/screenshot-$1.png" 2>/dev/null &&
     "${chart_in_screenshot[@]}" "$keep/screenshot-$1.png" "$keep/charts/chart-$1.png" "$scale" \
       >"$keep/report" 2>&1
 }
@@ -195,4 +195,6 @@ image_start='\x1bP[0-9;]*q'
 [[ $drawing == sixel ]] || image_start='\x1b_Ga=T'
 grep -qaP "$image_start" "$keep/typescript" || fail "varhist drew no $drawing image"
 ((${#too_large[@]} == 0)) || fail "charts of 64 KiB or more: $(IFS=';'; echo "${too_large[*]}")"
+# kitty logs a question it does not know as a parse error on its own output.
+! grep -a 'PARSE ERROR' "$keep/terminal-output" || fail "the terminal logged a parse error"
 echo "$terminal: all passed"

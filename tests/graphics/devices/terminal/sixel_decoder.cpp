@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+
+#include "graphics/core/palette.h"
 
 namespace testing_support {
 namespace {
@@ -156,6 +159,20 @@ SixelPicture DecodeSixel(std::string_view sequence) {
   }
   decoder.End();
   return picture;
+}
+
+int PaletteColourOf(const SixelPicture& picture, int reg) {
+  auto defined = picture.colours.find(reg);
+  if (defined == picture.colours.end()) return -1;
+  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
+    bool near = true;
+    for (int channel = 0; channel < 3; ++channel) {
+      int wanted = static_cast<int>(graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF);
+      near = near && std::abs((defined->second[channel] * 255 + 50) / 100 - wanted) <= 1;
+    }
+    if (near) return colour;
+  }
+  return -1;
 }
 
 }  // namespace testing_support

@@ -34,4 +34,9 @@ struct SixelPicture {
 
 SixelPicture DecodeSixel(std::string_view sequence);
 
+// The palette colour (0 to 15) that the register holds, as a terminal reads its percentages
+// back (p * 255 / 100, rounded): each channel within one of the colour's, the most a whole
+// percentage can miss by; -1 for a register not defined or no palette colour.
+int PaletteColourOf(const SixelPicture& picture, int reg);
+
 }  // namespace testing_support

@@ -17,6 +17,7 @@ namespace {
 using graphics::EncodeSixel;
 using graphics::Framebuffer;
 using testing_support::DecodeSixel;
+using testing_support::PaletteColourOf;
 using testing_support::SixelPicture;
 
 // Random pixels: a band holds many colours, and runs are short.
@@ -57,9 +58,10 @@ std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       int expected = frame.At(x / scale, y / scale);
-      if (picture.Register(x, y) != expected || picture.Paints(x, y) != 1) {
-        why << "pixel (" << x << ", " << y << ") register " << picture.Register(x, y) << " painted "
-            << picture.Paints(x, y) << " times, colour " << expected;
+      int shown = PaletteColourOf(picture, picture.Register(x, y));
+      if (shown != expected || picture.Paints(x, y) != 1) {
+        why << "pixel (" << x << ", " << y << ") register " << picture.Register(x, y) << " (colour "
+            << shown << ") painted " << picture.Paints(x, y) << " times, colour " << expected;
         return why.str();
       }
     }
@@ -67,30 +69,62 @@ std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int 
   return why.str();
 }
 
-// Worked out by hand, not recorded from the encoder: the registers in percent (0xAA is 67,
-// 0x55 is 33), then colour 1 in a run of four top-row sixels ("!4@"), back to the band's
-// start ("$"), and colour 2 after four blank sixels; colour 0, not in the band, left out.
+// Worked out by hand, not recorded from the encoder: only the colours the frame holds, in
+// percent (0xAA is 67), colour 1 in register 0 and colour 2 in register 1 (each selected
+// once: in colour order); then colour 1 in a run of four top-row sixels ("!4@"), and colour
+// 2 right after it, with no return to the band's start.
 TEST(SixelTest, SmallFrameIsWrittenInRunsOfItsOwnColours) {
   Framebuffer frame(5, 1);
   frame.FillRect(0, 0, 3, 0, 1);
   frame.Plot(4, 0, 2);
-  const std::string colours =
-      "#0;2;0;0;0#1;2;0;0;67#2;2;0;67;0#3;2;0;67;67#4;2;67;0;0#5;2;67;0;67#6;2;67;33;0"
-      "#7;2;67;67;67#8;2;33;33;33#9;2;33;33;100#10;2;33;100;33#11;2;33;100;100"
-      "#12;2;100;33;33#13;2;100;33;100#14;2;100;100;33#15;2;100;100;100";
-  EXPECT_EQ(EncodeSixel(frame, 1), "\x1bP9;1q\"1;1;5;1" + colours + "#1!4@$#2!4?@\x1b\\");
+  EXPECT_EQ(EncodeSixel(frame, 1), "\x1bP9;1q\"1;1;5;1#0;2;0;0;67#1;2;0;67;0#0!4@#1@\x1b\\");
+}
+
+// White between four other colours is selected five times: register 0, one digit to select.
+TEST(SixelTest, TheColourSelectedMostTakesRegisterZero) {
+  Framebuffer frame(9, 1);
+  for (int x = 0; x < 9; ++x) frame.Plot(x, 0, static_cast<uint8_t>(x % 2 == 0 ? 15 : 6 + x / 2));
+  SixelPicture picture = DecodeSixel(EncodeSixel(frame, 1));
+  EXPECT_EQ(picture.Register(0, 0), 0);
+  EXPECT_EQ(Mismatch(picture, frame, 1), "");
+}
+
+// Every palette colour once, so that each is defined: colour x at column x.
+Framebuffer AllColours() {
+  Framebuffer frame(graphics::ColourCount, 1);
+  for (int x = 0; x < graphics::ColourCount; ++x) frame.Plot(x, 0, static_cast<uint8_t>(x));
+  return frame;
 }
 
 TEST(SixelTest, PaletteInPercentComesBackWithinFivePercent) {
-  SixelPicture picture = DecodeSixel(EncodeSixel(Framebuffer(1, 1), 1));
+  SixelPicture picture = DecodeSixel(EncodeSixel(AllColours(), 1));
   ASSERT_EQ(picture.colours.size(), 16u);
   for (int colour = 0; colour < graphics::ColourCount; ++colour) {
     for (int channel = 0; channel < 3; ++channel) {
       int wanted = graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF;
-      int percent = picture.colours[colour][channel];
+      int percent = picture.colours[picture.Register(colour, 0)][channel];
       int back = (percent * 255 + 50) / 100;
       EXPECT_LE(std::abs(back - wanted), 255 * 5 / 100)
           << "colour " << colour << " channel " << channel << ": " << percent << " %";
+    }
+  }
+}
+
+// A percentage is read back as p * 255 / 100, rounded: no neighbour of the chosen one comes
+// back nearer the palette's channel.
+TEST(SixelTest, PaletteInPercentIsTheNearestStep) {
+  SixelPicture picture = DecodeSixel(EncodeSixel(AllColours(), 1));
+  ASSERT_EQ(picture.colours.size(), 16u);
+  auto back = [](int percent) { return (percent * 255 + 50) / 100; };
+  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
+    for (int channel = 0; channel < 3; ++channel) {
+      int wanted = graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF;
+      int percent = picture.colours[picture.Register(colour, 0)][channel];
+      for (int neighbour : {percent - 1, percent + 1}) {
+        if (neighbour < 0 || neighbour > 100) continue;
+        EXPECT_LE(std::abs(back(percent) - wanted), std::abs(back(neighbour) - wanted))
+            << "colour " << colour << " channel " << channel << ": " << percent << " %";
+      }
     }
   }
 }

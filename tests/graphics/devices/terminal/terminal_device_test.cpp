@@ -125,6 +125,7 @@ class TerminalRun {
   }
 
   const std::vector<std::string>& Images() const { return images_; }
+  const std::string& Shown() const { return shown_; }
 
  private:
   void Send(std::string_view bytes) {
@@ -157,10 +158,8 @@ PngPicture SixelPixels(const std::string& sequence) {
   picture.height = sixel.Height();
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
-      int colour = sixel.Register(x, y);
-      graphics::Rgb rgb = graphics::RgbOf(static_cast<uint8_t>(colour < 0 ? 0 : colour));
-      picture.pixels.push_back(colour < 0 ? 0xFF000000u
-                                          : uint32_t{rgb.red} << 16 | rgb.green << 8 | rgb.blue);
+      int colour = testing_support::PaletteColourOf(sixel, sixel.Register(x, y));
+      picture.pixels.push_back(colour < 0 ? 0xFF000000u : graphics::DefaultPalette[colour]);
     }
   }
   return picture;
@@ -208,30 +207,41 @@ testing::AssertionResult Shrinks(const PngPicture& shown, const PngPicture& char
   return testing::AssertionSuccess();
 }
 
+// xterm's graphics question, which kitty logs as a parse error.
+constexpr std::string_view GraphicsQuestion = "\x1b[?2;1S";
+
 struct Case {
   const char* name;
   Terminal terminal;
   const char* drawing;  // VARHIST_TERMINAL, or "" for what the terminal answers
   bool kitty;
-  int scale;              // 0: shrunk to width x height
+  bool graphics_asked;  // only where the device attributes say sixel
+  int scale;            // 0: shrunk to width x height
   int width = 0, height = 0;
 };
 
 const Case Cases[] = {
     {"kitty 160 x 50 of 8 x 17, known by its answer",
-     {{50, 160, 0, 0}, "\x1b[6;17;8t\x1b[4;850;1280t\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, "", true, 1},
+     {{50, 160, 0, 0}, "\x1b[6;17;8t\x1b[4;850;1280t\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, "", true,
+     false, 1},
     {"kitty full screen of 8 x 17, sizes from the driver", {{63, 240, 1920, 1071}, "\x1b[?62;c"},
-     "kitty", true, 2},
+     "kitty", true, false, 2},
     {"xterm as a vt340, known by its answer, within its limit of 1000",
      {{63, 240, 0, 0}, "\x1b[6;19;9t\x1b[4;1197;2160t\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9c"},
-     "", false, 1},
+     "", false, true, 1},
+    {"xterm as a vt340, its limit answered in the second round",
+     {{63, 240, 0, 0},
+      "\x1b[6;19;9t\x1b[4;1197;2160t\x1b[?63;1;2;4;6;9c\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9c"},
+     "", false, true, 1},
     {"sixel full screen, answers beat the driver",
-     {{63, 240, 640, 480}, "\x1b[6;17;8t\x1b[?62;4c"}, "sixel", false, 2},
+     {{63, 240, 640, 480}, "\x1b[6;17;8t\x1b[?62;4c"}, "sixel", false, true, 2},
     {"kitty 80 x 24 of 8 x 16 shrinks",
-     {{24, 80, 0, 0}, "\x1b[6;16;8t\x1b[4;384;640t\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, "", true, 0,
+     {{24, 80, 0, 0}, "\x1b[6;16;8t\x1b[4;384;640t\x1b_Gi=31;OK\x1b\\\x1b[?62;c"}, "", true,
+     false, 0, 488, 366},
+    {"sixel 80 x 24 of 8 x 16 shrinks", {{24, 80, 640, 384}, "\x1b[?62;4c"}, "", false, true, 0,
      488, 366},
-    {"sixel 80 x 24 of 8 x 16 shrinks", {{24, 80, 640, 384}, "\x1b[?62;4c"}, "", false, 0, 488,
-     366},
+    {"sixel asked of a terminal whose attributes do not say it",
+     {{63, 240, 640, 480}, "\x1b[6;17;8t\x1b[?62;c"}, "sixel", false, false, 2},
 };
 
 TEST(TerminalDeviceTest, ImagesHoldTheChartsPixelForPixel) {
@@ -245,6 +255,7 @@ TEST(TerminalDeviceTest, ImagesHoldTheChartsPixelForPixel) {
     if (*c.drawing != '\0') entries["VARHIST_TERMINAL"] = c.drawing;
     TerminalRun run(c.terminal, entries);
     EXPECT_EQ(c.kitty ? run.Finish("\x1b_Ga=T", "m=0;") : run.Finish("\x1bP", ""), 0);
+    EXPECT_EQ(run.Shown().find(GraphicsQuestion) != std::string::npos, c.graphics_asked);
     ASSERT_EQ(run.Images().size(), charts.size());
     for (size_t i = 0; i < charts.size(); ++i) {
       const std::string& image = run.Images()[i];

@@ -85,7 +85,7 @@ TEST_F(WindowLossTest, AnErrorOnAnotherResourceIsReportedAndPassedOver) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(std::regex_match(
       result.errors, std::regex("window_loss_test: X error passed over: [^\r\n]+ \\(request "
-                                "54\\)\r\n")))
+                                "54\\)\n")))
       << result.errors;
 }
 
@@ -97,7 +97,7 @@ TEST_F(WindowLossTest, TheOwnWindowDestroyedByAnotherClientEndsAsTheBreak) {
     XMapWindow(display, own);  // the window is gone: the server refuses
   });
   EXPECT_EQ(result.exit_code, 255);
-  EXPECT_EQ(result.errors, "window_loss_test: the window went away\r\n");
+  EXPECT_EQ(result.errors, "window_loss_test: the window went away\n");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ unset VARHIST_DEVICE  # auto: with a display it must pick the window
 palette=(000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA
          555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF)
 
-shoot() { import -window "$window" "$e2e_work/$1.png"; }
+shoot() { timeout 20 import -window "$window" "$e2e_work/$1.png"; }
 
 # pixel FILE X Y: the hexadecimal RGB of one pixel.
 pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
@@ -86,7 +86,7 @@ expect_end() {
   await_exit "$varhist_pid" 30
   [[ $exit_code == "$1" ]] || fail "exit code $exit_code $3, wanted $1"
   [[ ! -s "$e2e_work/out" ]] || fail "output $3: $(cat -A "$e2e_work/out")"
-  local wanted=${2:+$2$'\r'}
+  local wanted=$2
   [[ $(cat "$e2e_work/err") == "$wanted" ]] || fail "standard error $3: $(cat -A "$e2e_work/err")"
 }
 
@@ -103,7 +103,7 @@ check_chart "$e2e_work/wide.png" 240 0 5 4 || fail "chart scaled into a 1280 x 6
 # Hidden and shown again (X keeps no copy of its pixels): the window repaints the chart.
 xdotool windowunmap --sync "$window"
 xdotool windowmap --sync "$window"
-wait_for 30 bash -c "import -window $window '$e2e_work/again.png' &&
+wait_for 30 bash -c "timeout 20 import -window $window '$e2e_work/again.png' &&
   cmp -s '$e2e_work/again.png' '$e2e_work/wide.png'"
 for key in F5 space Return a; do
   shoot before
