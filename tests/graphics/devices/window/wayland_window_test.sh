@@ -54,7 +54,7 @@ expect_end() {
   await_exit "$varhist_pid" 30
   [[ $exit_code == "$1" ]] || fail "exit code $exit_code $4, wanted $1"
   [[ $(cat "$e2e_work/out") == "$2" ]] || fail "output $4: $(cat -A "$e2e_work/out")"
-  [[ $(cat "$e2e_work/err") == "${3:+$3$'\r'}" ]] ||
+  [[ $(cat "$e2e_work/err") == "$3" ]] ||
     fail "standard error $4: $(cat -A "$e2e_work/err")"
 }
 
