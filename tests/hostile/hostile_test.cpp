@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -251,6 +252,7 @@ struct HostileCase {
   bool full_pipe = false;       // standard output a full pipe that does not block
   bool own_input = false;       // standard input a terminal of its own
   std::string report = {};  // all standard output shows after the pipe's filling, if given
+  bool as_nobody = false;   // run by the user nobody, who must be able to reach the program
 };
 
 std::map<std::string, std::string> Kitty() { return {{"VARHIST_TERMINAL", "kitty"}}; }
@@ -373,7 +375,7 @@ std::vector<HostileCase> Cases() {
          ASSERT_TRUE(run.WaitFor(ChartRowsDrawn));
          run.Signal(SIGTERM);
        },
-       Dies(SIGTERM)},
+       Dies(SIGTERM), "", true, false, false, "", true},
       {"SIGHUP ignored from the start stays ignored", V,Kitty(), std::string(KittyAnswers),
        Ignoring(SIGHUP), false, SignalAfterTheImage({SIGHUP, SIGTERM}), Dies(SIGTERM)},
       {"SIGINT ignored from the start stays ignored", V,Kitty(), std::string(KittyAnswers),
@@ -412,6 +414,19 @@ std::vector<HostileCase> Cases() {
   return cases;
 }
 
+// Whether the user nobody may run the program; a build below a private folder (root's home)
+// is out of its reach.
+bool NobodyCanRun(const char* program) {
+  if (getuid() != 0) return true;
+  pid_t child = fork();
+  if (child == 0) {
+    _exit(setgid(65534) == 0 && setuid(65534) == 0 && access(program, X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 bool UnderSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
@@ -425,6 +440,10 @@ TEST(HostileTest, EveryCaseEndsInTimeWithItsCodeAndTheTerminalBack) {
   for (const HostileCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     if (!c.under_sanitizer && UnderSanitizer()) continue;
+    if (c.as_nobody && !NobodyCanRun(c.program)) {
+      std::printf("left out: the user nobody cannot reach %s\n", c.program);
+      continue;
+    }
     PtyRun run(c.program, c.entries, c.answers, c.in_child, c.stall_first, c.full_pipe,
                c.own_input);
     c.act(run);
