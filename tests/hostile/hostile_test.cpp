@@ -340,7 +340,13 @@ std::vector<int> EndingSignals() {
   std::vector<int> numbers = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
                               SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM,   SIGTERM, SIGSTKFLT,
                               SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,  SIGSYS};
-  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) numbers.push_back(number);
+#if defined(UNDER_EMULATOR)
+  // qemu cannot hand the program the last two real-time signals: it uses them itself.
+  const int last = SIGRTMAX - 2;
+#else
+  const int last = SIGRTMAX;
+#endif
+  for (int number = SIGRTMIN; number <= last; ++number) numbers.push_back(number);
   return numbers;
 }
 
@@ -444,6 +450,10 @@ TEST(HostileTest, EveryCaseEndsInTimeWithItsCodeAndTheTerminalBack) {
       std::printf("left out: the user nobody cannot reach %s\n", c.program);
       continue;
     }
+#if defined(UNDER_EMULATOR)
+    // The emulator itself needs threads, which the limit of one process refuses.
+    if (c.as_nobody) continue;
+#endif
     PtyRun run(c.program, c.entries, c.answers, c.in_child, c.stall_first, c.full_pipe,
                c.own_input);
     c.act(run);
