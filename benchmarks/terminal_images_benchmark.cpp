@@ -13,10 +13,8 @@
 #include "graphics/devices/image/png_encoding.h"
 #include "graphics/devices/terminal/kitty_image.h"
 #include "graphics/devices/terminal/sixel.h"
-#include "graphics/graph.h"
-#include "graphics/screen_keyboard.h"
-#include "runtime/generator.h"
-#include "varhist/run.h"
+#include "runtime/clock.h"
+#include "varhist/program.h"
 
 namespace {
 
@@ -25,14 +23,11 @@ const std::vector<graphics::Framebuffer>& Charts() {
   static const std::vector<graphics::Framebuffer> charts = [] {
     std::vector<graphics::Framebuffer> frames;
     auto state = std::make_unique<varhist::VarhistState>();
-    runtime::CongruentialGenerator generator(12345);
-    graphics::Graph graph([&frames] {
+    runtime::FixedClock clock({12, 34, 56, 78});
+    varhist::RunProgram(*state, clock, [&frames] {
       return std::make_unique<graphics::KeyPerFrameDevice>(
           [&frames](const graphics::Framebuffer& frame) { frames.push_back(frame); });
     });
-    graphics::ScreenKeyboard keyboard(graph);
-    varhist::Platform platform{generator, graph, keyboard};
-    varhist::RunVarhist(*state, platform);
     return frames;
   }();
   return charts;
