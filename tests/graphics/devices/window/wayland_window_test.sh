@@ -48,6 +48,20 @@ x_display=$(cat "$e2e_work/display")
 x_display=:${x_display%%$'\n'*}
 key() { DISPLAY=$x_display xdotool key --window "$compositor" "$1"; }
 
+# last_key KEY: types the key that ends the run, again every 3 s until the run has ended, as
+# weston now and then drops a key typed into its window under load; once the run waits for
+# its last key, a key more is one that nobody reads.
+last_key() {
+  local typed_at=$SECONDS
+  key "$1"
+  ended_else_retype() {
+    ended "$varhist_pid" && return
+    ((SECONDS - typed_at < 3)) || { key "$1"; typed_at=$SECONDS; }
+    return 1
+  }
+  wait_for 30 ended_else_retype "$1"
+}
+
 # expect_end CODE OUTPUT ERRORS WHAT: varhist ends with the exit code, exactly the output
 # and exactly the line on standard error (none when empty).
 expect_end() {
@@ -64,14 +78,14 @@ keys=(Return F1 a Escape)
 for chart in 1 2 3 4; do
   wait_for 60 chart_shown "$chart" || fail "chart $chart: $(cat "$keep/report")"
   echo "chart $chart: $(cat "$keep/report")"
-  key "${keys[chart - 1]}"
+  if ((chart < 4)); then key "${keys[chart - 1]}"; else last_key "${keys[chart - 1]}"; fi
 done
 expect_end 0 "" "" "after four keys"
 
 # Without libdecor's plugin: no decorations, and none of its lines. Ctrl+C as a key.
 start_varhist LIBDECOR_PLUGIN_DIR="$keep/no-plugins"
 wait_for 60 chart_shown 1
-key ctrl+c
+last_key ctrl+c
 expect_end 255 $'^C\r' "" "after Ctrl+C"
 
 # The compositor ends under a varhist that waits for a key.
