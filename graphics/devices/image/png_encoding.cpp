@@ -1,13 +1,14 @@
 // PNG encoding of a frame in memory: 4-bit indexed colour with the default palette.
-// Depends on zlib alone: the few chunks are written here, so that no PNG library is loaded.
-// Cannot tell why zlib failed.
+// Depends on no library: the few chunks are written here and compressed by our own deflate,
+// made for these pictures, so that neither a PNG library nor zlib is loaded.
 #include "graphics/devices/image/png_encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <zlib.h>
 
 #include "graphics/core/palette.h"
+#include "graphics/devices/image/deflate.h"
 
 namespace graphics {
 namespace {
@@ -16,16 +17,6 @@ constexpr uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t BitDepth = 4;
 constexpr uint8_t IndexedColour = 3;
 constexpr uint8_t UpFilter = 2;  // each byte less the one above it
-
-// Chosen by measuring the charts: with every row less the row above, a chart is long runs
-// of zeros, which run-length matching finds in a third of the instructions of the default
-// level, for files about a seventh larger at 640 x 480 and smaller when enlarged. A smaller
-// window slides too often, a larger hash is cleared for nothing.
-constexpr int Level = 1;
-constexpr int WindowBits = 15;
-constexpr int MemoryLevel = 4;
-constexpr size_t OutputStep = 4096;
-constexpr int RowsPerCall = 32;
 
 void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
@@ -39,36 +30,27 @@ size_t StartChunk(std::vector<uint8_t>& out, const char (&type)[5]) {
   return start;
 }
 
+// The chunk's CRC-32 (the polynomial reversed, 0xEDB88320), a byte at a time by a table.
+uint32_t Crc32(const uint8_t* bytes, size_t size) {
+  static constexpr std::array<uint32_t, 256> Table = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int bit = 0; bit < 8; ++bit) c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
+      table[n] = c;
+    }
+    return table;
+  }();
+  uint32_t crc = 0xFFFFFFFF;
+  for (size_t i = 0; i < size; ++i) crc = Table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return crc ^ 0xFFFFFFFF;
+}
+
 // The chunk's length and its CRC, which covers the type and the data.
 void EndChunk(std::vector<uint8_t>& out, size_t start) {
   auto length = static_cast<uint32_t>(out.size() - start - 8);
   for (int i = 0; i < 4; ++i) out[start + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
-  uLong crc = crc32(0, out.data() + start + 4, length + 4);
-  AppendBig32(out, static_cast<uint32_t>(crc));
-}
-
-// Compresses what the stream holds onto the end of `out`, growing it a step at a time.
-bool Deflate(z_stream& stream, std::vector<uint8_t>& out, int flush) {
-  do {
-    size_t used = out.size();
-    out.resize(used + OutputStep);
-    stream.next_out = out.data() + used;
-    stream.avail_out = OutputStep;
-    int result = deflate(&stream, flush);
-    out.resize(out.size() - stream.avail_out);
-    if (result == Z_STREAM_ERROR) return false;
-  } while (stream.avail_out == 0);
-  return true;
-}
-
-// One compressor for the process, reset for each frame, so that its window and tables are
-// allocated and first touched once; null where zlib could not start.
-z_stream* Compressor() {
-  static z_stream stream{};
-  static const bool started =
-      deflateInit2(&stream, Level, Z_DEFLATED, WindowBits, MemoryLevel, Z_RLE) == Z_OK;
-  if (!started || deflateReset(&stream) != Z_OK) return nullptr;
-  return &stream;
+  AppendBig32(out, Crc32(out.data() + start + 4, length + 4));
 }
 
 // The rows of the frame enlarged by a whole factor, each pixel a scale x scale square, made
@@ -130,23 +112,16 @@ void FilterRow(ScaledRows& rows, int y, std::vector<uint8_t>& above, std::vector
   row.swap(above);
 }
 
-// The rows filtered and compressed, many rows a call, as each call costs.
-bool AppendImageData(std::vector<uint8_t>& out, ScaledRows& rows) {
-  z_stream* stream = Compressor();
-  if (stream == nullptr) return false;
+// The rows filtered and compressed, one at a time.
+void AppendImageData(std::vector<uint8_t>& out, ScaledRows& rows) {
   const auto packed = static_cast<size_t>(rows.Width() + 1) / 2;
-  std::vector<uint8_t> above(packed), row(packed), filtered((packed + 1) * RowsPerCall);
-  bool ok = true;
-  for (int y = 0; y < rows.Height() && ok;) {
-    const int count = std::min(RowsPerCall, rows.Height() - y);
-    for (int i = 0; i < count; ++i, ++y) {
-      FilterRow(rows, y, above, row, filtered.data() + i * (packed + 1));
-    }
-    stream->next_in = filtered.data();
-    stream->avail_in = static_cast<uInt>(count * (packed + 1));
-    ok = Deflate(*stream, out, y < rows.Height() ? Z_NO_FLUSH : Z_FINISH);
+  std::vector<uint8_t> above(packed), row(packed), filtered(packed + 1);
+  RowDeflater deflater(packed + 1, out);
+  for (int y = 0; y < rows.Height(); ++y) {
+    FilterRow(rows, y, above, row, filtered.data());
+    deflater.AddRow(filtered.data());
   }
-  return ok;
+  deflater.Finish();
 }
 
 std::vector<uint8_t> Encode(ScaledRows rows) {
@@ -166,7 +141,7 @@ std::vector<uint8_t> Encode(ScaledRows rows) {
   EndChunk(file, palette);
 
   size_t data = StartChunk(file, "IDAT");
-  if (!AppendImageData(file, rows)) return {};
+  AppendImageData(file, rows);
   EndChunk(file, data);
   EndChunk(file, StartChunk(file, "IEND"));
   return file;
@@ -182,7 +157,6 @@ std::vector<uint8_t> EncodeEnlargedPng(const Framebuffer& frame, int scale) {
 
 bool WritePng(const Framebuffer& frame, FILE* file) {
   std::vector<uint8_t> png = EncodePng(frame);
-  if (png.empty()) return false;
   return fwrite(png.data(), 1, png.size(), file) == png.size();
 }
 

@@ -1,0 +1,17 @@
+// Length-limited Huffman codes from symbol counts, in deflate's canonical form.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace graphics {
+
+// The code length of each symbol for the counts, none above `limit`, zero for a symbol never
+// counted; at least two symbols get a code, so that the code is always complete.
+std::vector<uint8_t> HuffmanLengths(const std::vector<uint32_t>& counts, int limit);
+
+// Each symbol's canonical code for those lengths, its bits reversed, as deflate writes a
+// code from its first bit to its last into the low bits of each byte first.
+std::vector<uint16_t> HuffmanCodes(const std::vector<uint8_t>& lengths);
+
+}  // namespace graphics
