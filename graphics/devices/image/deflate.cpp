@@ -90,6 +90,7 @@ int RepeatExtraBits(int symbol) {
 // The lengths as the header gives them: each, or a run of one repeated.
 std::vector<CodeLengthSymbol> RunsOfLengths(const std::vector<uint8_t>& lengths) {
   std::vector<CodeLengthSymbol> header;
+  header.reserve(lengths.size());
   for (size_t i = 0; i < lengths.size();) {
     const uint8_t length = lengths[i];
     size_t run = 1;
@@ -114,11 +115,13 @@ std::vector<CodeLengthSymbol> RunsOfLengths(const std::vector<uint8_t>& lengths)
   return header;
 }
 
-DynamicCode MakeDynamicCode(std::vector<uint32_t> literal_counts,
-                            const std::vector<uint32_t>& distance_counts) {
+DynamicCode MakeDynamicCode(std::span<const uint32_t> literal_counts,
+                            std::span<const uint32_t> distance_counts) {
   DynamicCode code;
-  literal_counts[EndOfBlock] = 1;
-  code.literal = HuffmanLengths(literal_counts, LiteralLimit);
+  std::array<uint32_t, 286> with_end;
+  std::copy(literal_counts.begin(), literal_counts.end(), with_end.begin());
+  with_end[EndOfBlock] = 1;
+  code.literal = HuffmanLengths(with_end, LiteralLimit);
   code.distance = HuffmanLengths(distance_counts, LiteralLimit);
   code.literals = 286;
   while (code.literal[code.literals - 1] == 0) --code.literals;
@@ -128,7 +131,7 @@ DynamicCode MakeDynamicCode(std::vector<uint32_t> literal_counts,
   std::vector<uint8_t> lengths(code.literal.begin(), code.literal.begin() + code.literals);
   lengths.insert(lengths.end(), code.distance.begin(), code.distance.begin() + code.distances);
   code.header = RunsOfLengths(lengths);
-  std::vector<uint32_t> counts(19, 0);
+  std::array<uint32_t, 19> counts{};
   for (CodeLengthSymbol s : code.header) ++counts[s.symbol];
   code.code_length = HuffmanLengths(counts, CodeLengthLimit);
   code.code_lengths = 19;
@@ -142,8 +145,8 @@ DynamicCode MakeDynamicCode(std::vector<uint32_t> literal_counts,
 }
 
 // The bits of the tokens counted, with these lengths, the end of the block included.
-uint64_t TokenBits(const std::vector<uint32_t>& literal_counts,
-                   const std::vector<uint32_t>& distance_counts,
+uint64_t TokenBits(std::span<const uint32_t> literal_counts,
+                   std::span<const uint32_t> distance_counts,
                    const std::vector<uint8_t>& literal, const std::vector<uint8_t>& distance) {
   uint64_t bits = literal[EndOfBlock];
   for (int s = 0; s < 286; ++s) {
@@ -201,7 +204,7 @@ void RowDeflater::Finish() {
   EndRun();
   EndChunk();
   WriteBlock(tokens_.size(), block_, true);
-  if (bit_count_ > 0) PutBits(0, 8 - bit_count_);
+  for (; bit_count_ > 0; bit_count_ -= 8, bits_ >>= 8) out_.push_back(static_cast<uint8_t>(bits_));
   for (int shift = 24; shift >= 0; shift -= 8) {
     out_.push_back(static_cast<uint8_t>(adler_.Value() >> shift));
   }
@@ -334,13 +337,17 @@ void RowDeflater::WriteTokens(size_t end, const std::vector<uint8_t>& literal_le
   PutBits(literal[EndOfBlock], literal_lengths[EndOfBlock]);
 }
 
-// Deflate packs its bits from the low end of each byte.
+// Deflate packs its bits from the low end of each byte; they go out four bytes at a time,
+// as no value put is longer than 16 bits.
 void RowDeflater::PutBits(uint32_t value, int count) {
   bits_ |= uint64_t{value} << bit_count_;
-  for (bit_count_ += count; bit_count_ >= 8; bit_count_ -= 8) {
-    out_.push_back(static_cast<uint8_t>(bits_));
-    bits_ >>= 8;
-  }
+  bit_count_ += count;
+  if (bit_count_ < 32) return;
+  const uint8_t bytes[] = {static_cast<uint8_t>(bits_), static_cast<uint8_t>(bits_ >> 8),
+                           static_cast<uint8_t>(bits_ >> 16), static_cast<uint8_t>(bits_ >> 24)};
+  out_.insert(out_.end(), std::begin(bytes), std::end(bytes));
+  bits_ >>= 32;
+  bit_count_ -= 32;
 }
 
 }  // namespace graphics

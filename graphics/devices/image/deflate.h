@@ -2,6 +2,7 @@
 // runs: run-length matching only, in dynamic (or, where smaller, fixed) Huffman blocks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,8 +28,8 @@ class RowDeflater {
     Kind kind;
   };
   struct Counts {
-    std::vector<uint32_t> literal = std::vector<uint32_t>(286, 0);  // literals and lengths
-    std::vector<uint32_t> distance = std::vector<uint32_t>(30, 0);
+    std::array<uint32_t, 286> literal{};  // literals and lengths
+    std::array<uint32_t, 30> distance{};
   };
 
   void Repeat(uint8_t value, size_t count);

@@ -2,43 +2,48 @@
 #include "graphics/devices/image/huffman_code.h"
 
 #include <algorithm>
+#include <array>
 
 namespace graphics {
 
-std::vector<uint8_t> HuffmanLengths(const std::vector<uint32_t>& counts, int limit) {
+std::vector<uint8_t> HuffmanLengths(std::span<const uint32_t> counts, int limit) {
   // The counted symbols, rarest first; an uncounted one joins a lone symbol, as a code of
-  // one symbol would be incomplete.
-  std::vector<size_t> symbols;
+  // one symbol would be incomplete. Fixed arrays, as a block's size is reckoned often.
+  std::array<uint16_t, MaxSymbols> symbols;
+  size_t n = 0;
   for (size_t s = 0; s < counts.size(); ++s) {
-    if (counts[s] > 0) symbols.push_back(s);
+    if (counts[s] > 0) symbols[n++] = static_cast<uint16_t>(s);
   }
-  for (size_t s = 0; symbols.size() < 2; ++s) {
-    if (counts[s] == 0) symbols.push_back(s);
+  for (size_t s = 0; n < 2; ++s) {
+    if (counts[s] == 0) symbols[n++] = static_cast<uint16_t>(s);
   }
-  std::stable_sort(symbols.begin(), symbols.end(),
-                   [&counts](size_t a, size_t b) { return counts[a] < counts[b]; });
+  std::sort(symbols.begin(), symbols.begin() + n, [&counts](uint16_t a, uint16_t b) {
+    return counts[a] != counts[b] ? counts[a] < counts[b] : a < b;
+  });
 
   // The Huffman tree: the leaves in that order, then the joined nodes, which come out in
   // rising weight, so that the two lightest are always at the front of one or the other.
-  const size_t n = symbols.size(), root = 2 * n - 2;
-  std::vector<uint64_t> weight(root + 1, 0);
-  std::vector<size_t> parent(root + 1, 0);
+  const size_t root = 2 * n - 2;
+  std::array<uint64_t, 2 * MaxSymbols> weight;
+  std::array<uint16_t, 2 * MaxSymbols> parent;
   for (size_t i = 0; i < n; ++i) weight[i] = counts[symbols[i]];
   size_t leaf = 0, joined = n;
   for (size_t next = n; next <= root; ++next) {
+    weight[next] = 0;
     for (int child = 0; child < 2; ++child) {
       bool take_leaf = leaf < n && (joined == next || weight[leaf] <= weight[joined]);
       size_t taken = take_leaf ? leaf++ : joined++;
       weight[next] += weight[taken];
-      parent[taken] = next;
+      parent[taken] = static_cast<uint16_t>(next);
     }
   }
-  std::vector<int> depth(root + 1, 0);
+  std::array<int, 2 * MaxSymbols> depth;
+  depth[root] = 0;
   for (size_t i = root; i-- > 0;) depth[i] = depth[parent[i]] + 1;
 
   // How many codes have each length, the deeper ones lifted to the limit; then, while that
   // oversubscribes the code, one longest code goes and a shorter one is split in two.
-  std::vector<uint32_t> per_length(limit + 1, 0);
+  std::array<uint32_t, 16> per_length{};  // no limit lies above deflate's 15
   for (size_t i = 0; i < n; ++i) ++per_length[std::min(depth[i], limit)];
   uint64_t kraft = 0;  // in units of 2^-limit
   for (int length = 1; length <= limit; ++length) {

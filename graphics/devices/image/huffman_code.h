@@ -2,13 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace graphics {
 
-// The code length of each symbol for the counts, none above `limit`, zero for a symbol never
-// counted; at least two symbols get a code, so that the code is always complete.
-std::vector<uint8_t> HuffmanLengths(const std::vector<uint32_t>& counts, int limit);
+// The most symbols an alphabet of deflate has: the literals and lengths.
+constexpr size_t MaxSymbols = 286;
+
+// The code length of each of at most MaxSymbols symbols for the counts, none above `limit`,
+// zero for a symbol never counted; at least two symbols get a code, so that the code is
+// always complete.
+std::vector<uint8_t> HuffmanLengths(std::span<const uint32_t> counts, int limit);
 
 // Each symbol's canonical code for those lengths, its bits reversed, as deflate writes a
 // code from its first bit to its last into the low bits of each byte first.

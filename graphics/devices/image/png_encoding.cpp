@@ -102,13 +102,19 @@ void FilterRow(ScaledRows& rows, int y, std::vector<uint8_t>& above, std::vector
     std::memset(filtered + 1, 0, above.size());
     return;
   }
+  // Plain pointers, as a byte stored through one could otherwise be the vectors' own.
   const uint8_t* pixel = rows.Row(y);
+  const uint8_t* prior = above.data();
+  uint8_t* packed = row.data();
   const auto pairs = static_cast<size_t>(rows.Width()) / 2;
   for (size_t i = 0; i < pairs; ++i) {
-    row[i] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
+    packed[i] = static_cast<uint8_t>(pixel[2 * i] << 4 | pixel[2 * i + 1]);
+    filtered[i + 1] = static_cast<uint8_t>(packed[i] - prior[i]);
   }
-  if (pairs < row.size()) row[pairs] = static_cast<uint8_t>(pixel[2 * pairs] << 4);
-  for (size_t i = 0; i < row.size(); ++i) filtered[i + 1] = static_cast<uint8_t>(row[i] - above[i]);
+  if (pairs < row.size()) {
+    packed[pairs] = static_cast<uint8_t>(pixel[2 * pairs] << 4);
+    filtered[pairs + 1] = static_cast<uint8_t>(packed[pairs] - prior[pairs]);
+  }
   row.swap(above);
 }
 
