@@ -29,13 +29,14 @@ constexpr uint16_t LengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,
                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t LengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                    2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t DistanceBase[] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
-                                     33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+constexpr uint16_t DistanceBase[] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                     33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr uint8_t DistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order in which the block header gives the code-length code's lengths.
-constexpr uint8_t CodeLengthOrder[] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr uint8_t CodeLengthOrder[] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
 constexpr int RepeatPrevious = 16, RepeatZero = 17, RepeatZeroLong = 18;
 
 // The length code of each match length.
@@ -50,14 +51,17 @@ constexpr std::array<uint8_t, MaxMatch + 1> LengthSymbols = [] {
 
 int DistanceSymbol(size_t distance) {
   int symbol = 0;
-  while (symbol + 1 < static_cast<int>(std::size(DistanceBase)) && distance >= DistanceBase[symbol + 1]) {
+  while (symbol + 1 < static_cast<int>(std::size(DistanceBase)) &&
+         distance >= DistanceBase[symbol + 1]) {
     ++symbol;
   }
   return symbol;
 }
 
+// Deflate's fixed code, with the lengths of all 288 literals, the two no block uses too: the
+// 9-bit codes come after every 8-bit one.
 struct FixedCode {
-  std::vector<uint8_t> literal = std::vector<uint8_t>(286, 8);
+  std::vector<uint8_t> literal = std::vector<uint8_t>(288, 8);
   std::vector<uint8_t> distance = std::vector<uint8_t>(30, 5);
   FixedCode() {
     std::fill(literal.begin() + 144, literal.begin() + 256, 9);
@@ -146,14 +150,15 @@ DynamicCode MakeDynamicCode(std::span<const uint32_t> literal_counts,
 
 // The bits of the tokens counted, with these lengths, the end of the block included.
 uint64_t TokenBits(std::span<const uint32_t> literal_counts,
-                   std::span<const uint32_t> distance_counts,
-                   const std::vector<uint8_t>& literal, const std::vector<uint8_t>& distance) {
+                   std::span<const uint32_t> distance_counts, const std::vector<uint8_t>& literal,
+                   const std::vector<uint8_t>& distance) {
   uint64_t bits = literal[EndOfBlock];
   for (int s = 0; s < 286; ++s) {
     int extra = s >= FirstLengthSymbol ? LengthExtra[s - FirstLengthSymbol] : 0;
     bits += uint64_t{literal_counts[s]} * (literal[s] + extra);
   }
-  for (int s = 0; s < 30; ++s) bits += uint64_t{distance_counts[s]} * (distance[s] + DistanceExtra[s]);
+  for (int s = 0; s < 30; ++s)
+    bits += uint64_t{distance_counts[s]} * (distance[s] + DistanceExtra[s]);
   return bits;
 }
 

@@ -47,13 +47,13 @@ class RowDeflater {
 
   std::vector<uint8_t>& out_;
   const size_t row_length_;
-  const bool row_back_;  // whether a row that repeats the one before is matched whole
+  const bool row_back_;         // whether a row that repeats the one before is matched whole
   std::vector<uint8_t> above_;  // the row before, while rows are matched whole
   Adler32 above_sum_ = Adler32::Piece();
   bool first_row_ = true;
 
-  int last_byte_ = -1;   // of the bytes taken so far; -1 before the first
-  size_t run_ = 0;       // bytes after it that repeat it, not yet matched
+  int last_byte_ = -1;          // of the bytes taken so far; -1 before the first
+  size_t run_ = 0;              // bytes after it that repeat it, not yet matched
   size_t row_back_length_ = 0;  // bytes that repeat the row before them, not yet matched
 
   std::vector<Token> tokens_;  // the block being gathered, then the chunk that may join it

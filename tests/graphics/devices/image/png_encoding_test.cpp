@@ -1,0 +1,136 @@
+// The PNG encoding and its deflate on frames that stress them: each file read back by libpng
+// and its image data inflated by zlib, compared pixel for pixel with the frame.
+#include "graphics/devices/image/png_encoding.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/core/framebuffer.h"
+#include "graphics/core/palette.h"
+#include "tests/support/png_reader.h"
+
+namespace {
+
+using graphics::Framebuffer;
+
+Framebuffer Drawn(int width, int height, const std::function<int(int, int)>& colour) {
+  Framebuffer frame(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.Plot(x, y, static_cast<uint8_t>(colour(x, y)));
+  }
+  return frame;
+}
+
+Framebuffer Noise(int width, int height) {
+  std::mt19937 random(1234);
+  return Drawn(width, height, [&random](int, int) { return static_cast<int>(random() % 16); });
+}
+
+// One row of bytes (two pixels each) of 19 values, counted 2, 3, 5, 8, ... as Fibonacci
+// numbers; with the row's filter byte and the end of the block, once each, unlimited the
+// literals' Huffman code would be 20 bits deep. Each next byte is the one furthest behind its
+// share, which spreads them evenly, so that they stay one block, and never makes a run of 3.
+Framebuffer FibonacciBytes() {
+  std::vector<int64_t> share = {2, 3}, behind(19, 0);
+  while (share.size() < behind.size())
+    share.push_back(share[share.size() - 1] + share[share.size() - 2]);
+  const int64_t total = std::accumulate(share.begin(), share.end(), int64_t{0});
+  std::vector<uint8_t> bytes;
+  for (int64_t i = 0; i < total; ++i) {
+    for (size_t k = 0; k < share.size(); ++k) behind[k] += share[k];
+    const auto next = std::max_element(behind.begin(), behind.end()) - behind.begin();
+    behind[next] -= total;
+    bytes.push_back(static_cast<uint8_t>(next * 12 + 3));
+  }
+  return Drawn(static_cast<int>(bytes.size()) * 2, 1,
+               [&bytes](int x, int) { return x % 2 == 0 ? bytes[x / 2] >> 4 : bytes[x / 2] & 15; });
+}
+
+// The data of the file's IDAT chunks, one after the other.
+std::vector<uint8_t> ImageData(const std::vector<uint8_t>& png) {
+  std::vector<uint8_t> data;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length =
+        size_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+      data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+    }
+    at += 12 + length;
+  }
+  return data;
+}
+
+// Why the file is not the frame enlarged `scale` times; empty when it is.
+std::string Mismatch(const std::vector<uint8_t>& png, const Framebuffer& frame, int scale) {
+  const size_t width = static_cast<size_t>(frame.Width()) * scale;
+  const size_t height = static_cast<size_t>(frame.Height()) * scale;
+  // The stream must end exactly after the rows, its checksum right: one byte more is room
+  // for zlib to show data beyond them.
+  const size_t rows_size = height * ((width + 1) / 2 + 1);
+  const std::vector<uint8_t> data = ImageData(png);
+  std::vector<uint8_t> rows(rows_size + 1);
+  uLongf inflated = rows.size();
+  const int result = uncompress(rows.data(), &inflated, data.data(), data.size());
+  if (result != Z_OK) return "zlib's uncompress gives " + std::to_string(result);
+  if (inflated != rows_size) return "inflated to " + std::to_string(inflated) + " bytes";
+
+  const testing_support::PngPicture picture = testing_support::ReadPng(png);
+  if (!picture.valid) return "libpng cannot read it";
+  if (static_cast<size_t>(picture.width) != width ||
+      static_cast<size_t>(picture.height) != height) {
+    return "size " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
+  }
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.At(x, y) != graphics::DefaultPalette[frame.At(x / scale, y / scale)]) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      }
+    }
+  }
+  return "";
+}
+
+TEST(PngEncodingTest, EveryFrameDecodesToItsOwnPixels) {
+  const struct Case {
+    const char* name;
+    Framebuffer frame;
+    int scale;
+  } cases[] = {
+      {"1 x 1", Drawn(1, 1, [](int, int) { return 9; }), 1},
+      {"1 x 1 enlarged", Drawn(1, 1, [](int, int) { return 9; }), 3},
+      {"odd width, half a byte at each row's end",
+       Drawn(3, 5, [](int x, int y) { return (x * 7 + y * 3) % 16; }), 1},
+      {"odd width, enlarged oddly", Drawn(7, 4, [](int x, int y) { return (x + y) % 16; }), 3},
+      {"one colour throughout", Drawn(640, 480, [](int, int) { return 4; }), 1},
+      {"one colour throughout, enlarged", Drawn(640, 480, [](int, int) { return 4; }), 4},
+      {"noise: literals only, more than one block", Noise(640, 480), 1},
+      {"noise, enlarged", Noise(160, 120), 2},
+      {"alternating rows",
+       Drawn(640, 480, [](int x, int y) { return y % 2 == 0 ? 1
+                                                 : x < 320  ? 14
+                                                            : 0; }), 1},
+      {"rows repeated whole, enlarged",
+       Drawn(100, 40, [](int x, int y) { return x / 10 + y / 10; }), 5},
+      {"rows of over 32 KiB", Drawn(33000, 3, [](int x, int y) { return (x / 1000 + y) % 16; }), 2},
+      {"all 16 colours, every pair of them a byte",
+       Drawn(32, 16, [](int x, int y) { return x % 2 == 0 ? x / 2 : y; }), 1},
+      {"all 16 colours in stripes", Drawn(640, 480, [](int x, int) { return x / 40; }), 2},
+      {"Fibonacci counts of bytes: the code-length limit", FibonacciBytes(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> png =
+        c.scale == 1 ? graphics::EncodePng(c.frame) : graphics::EncodeEnlargedPng(c.frame, c.scale);
+    EXPECT_EQ(Mismatch(png, c.frame, c.scale), "");
+  }
+}
+
+}  // namespace
