@@ -1,6 +1,6 @@
 // Headless device: every shown frame becomes a PNG file and is answered by one key.
-// Depends on zlib through the PNG encoding. Cannot show anything live; the key it offers
-// is always Enter, as the key-per-frame device's.
+// Depends on the PNG encoding alone, which has its own deflate. Cannot show anything live;
+// the key it offers is always Enter, as the key-per-frame device's.
 #include "graphics/devices/image/image.h"
 
 #include <atomic>

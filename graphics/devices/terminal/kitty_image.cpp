@@ -1,5 +1,5 @@
 // Kitty images: the graphics-protocol sequences that show a frame as a PNG and delete it.
-// Depends on zlib through the PNG encoding; writes bytes, does no terminal I/O. Shows the
+// Depends on the PNG encoding alone; writes bytes, does no terminal I/O. Shows the
 // frame's own pixels, enlarged by a whole factor; a smaller picture is a frame shrunk first.
 #include "graphics/devices/terminal/kitty_image.h"
 

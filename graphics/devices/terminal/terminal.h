@@ -25,7 +25,7 @@ using TerminalModuleOpener = Device* (*)(const TerminalSettings&);
 // or dumb, or no cursor addressing in its terminfo entry). Every stop gives the terminal
 // back as it was, and so does a terminal stop until the program continues.
 // Depends on chafa 1.12 (symbols, and its terminal database where the terminal answers
-// nothing), libtinfo, zlib (through the program) and termios.
+// nothing), libtinfo and termios.
 // Cannot: pass images through tmux (symbols there); tell Esc followed within 15 ms by '['
 // or 'O' from a cursor or function key; send images larger than the frame times the whole
 // scale that fits, so that a frame stays small over SSH.
