@@ -14,8 +14,8 @@ check_reachtree() {
 }
 
 # check_headless ROOT: varhist, its manual page and the README in place; the four charts,
-# with no display or terminal library loaded. The paths of the libraries the run mapped are
-# left in $e2e_work/mapped, one a line.
+# with no display or terminal library loaded, nor zlib, as the PNG encoding has its own
+# deflate. The paths of the libraries the run mapped are left in $e2e_work/mapped, one a line.
 check_headless() {
   local root=$1 file chart
   for file in bin/varhist share/doc/varhist/README.md; do
@@ -27,8 +27,8 @@ check_headless() {
   LD_DEBUG=libs LD_DEBUG_OUTPUT="$e2e_work/loaded" VARHIST_DEVICE=image \
     VARHIST_IMAGE_DIR="$e2e_work/charts" "${emulator[@]}" "$root/bin/varhist" </dev/null
   sed -n 's/.*calling init: //p' "$e2e_work"/loaded.* | sort -u >"$e2e_work/mapped"
-  grep -q 'libz' "$e2e_work/mapped" || fail "no list of the libraries mapped"
-  ! grep -E '(SDL|chafa|glib|X11|wayland)' "$e2e_work/mapped" ||
+  grep -q 'libstdc++' "$e2e_work/mapped" || fail "no list of the libraries mapped"
+  ! grep -E '(SDL|chafa|glib|X11|wayland|libz\.so)' "$e2e_work/mapped" ||
     fail "the headless run mapped the libraries above"
   for chart in 1 2 3 4; do
     [[ $(head -c 8 "$e2e_work/charts/chart-$chart.png" | od -An -tx1 | tr -d ' ') == \

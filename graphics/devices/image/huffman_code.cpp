@@ -7,26 +7,25 @@
 namespace graphics {
 
 std::vector<uint8_t> HuffmanLengths(std::span<const uint32_t> counts, int limit) {
-  // The counted symbols, rarest first; an uncounted one joins a lone symbol, as a code of
-  // one symbol would be incomplete. Fixed arrays, as a block's size is reckoned often.
-  std::array<uint16_t, MaxSymbols> symbols;
+  // The counted symbols, rarest first, each as its count above its number, which sorts them
+  // fastest; an uncounted one joins a lone symbol, as a code of one symbol would be
+  // incomplete. Fixed arrays, as a block's size is reckoned often.
+  std::array<uint64_t, MaxSymbols> leaves;
   size_t n = 0;
   for (size_t s = 0; s < counts.size(); ++s) {
-    if (counts[s] > 0) symbols[n++] = static_cast<uint16_t>(s);
+    if (counts[s] > 0) leaves[n++] = uint64_t{counts[s]} << 16 | s;
   }
   for (size_t s = 0; n < 2; ++s) {
-    if (counts[s] == 0) symbols[n++] = static_cast<uint16_t>(s);
+    if (counts[s] == 0) leaves[n++] = s;
   }
-  std::sort(symbols.begin(), symbols.begin() + n, [&counts](uint16_t a, uint16_t b) {
-    return counts[a] != counts[b] ? counts[a] < counts[b] : a < b;
-  });
+  std::sort(leaves.begin(), leaves.begin() + n);
 
   // The Huffman tree: the leaves in that order, then the joined nodes, which come out in
   // rising weight, so that the two lightest are always at the front of one or the other.
   const size_t root = 2 * n - 2;
   std::array<uint64_t, 2 * MaxSymbols> weight;
   std::array<uint16_t, 2 * MaxSymbols> parent;
-  for (size_t i = 0; i < n; ++i) weight[i] = counts[symbols[i]];
+  for (size_t i = 0; i < n; ++i) weight[i] = leaves[i] >> 16;
   size_t leaf = 0, joined = n;
   for (size_t next = n; next <= root; ++next) {
     weight[next] = 0;
@@ -65,7 +64,7 @@ std::vector<uint8_t> HuffmanLengths(std::span<const uint32_t> counts, int limit)
   size_t next = 0;
   for (int length = limit; length > 0; --length) {
     for (uint32_t k = 0; k < per_length[length]; ++k) {
-      lengths[symbols[next++]] = static_cast<uint8_t>(length);
+      lengths[leaves[next++] & 0xFFFF] = static_cast<uint8_t>(length);
     }
   }
   return lengths;
