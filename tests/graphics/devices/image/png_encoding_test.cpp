@@ -119,6 +119,7 @@ TEST(PngEncodingTest, EveryFrameDecodesToItsOwnPixels) {
                                                             : 0; }), 1},
       {"rows repeated whole, enlarged",
        Drawn(100, 40, [](int x, int y) { return x / 10 + y / 10; }), 5},
+      {"runs longer than Adler-32's modulus", Drawn(70000, 2, [](int, int) { return 5; }), 2},
       {"rows of over 32 KiB", Drawn(33000, 3, [](int x, int y) { return (x / 1000 + y) % 16; }), 2},
       {"all 16 colours, every pair of them a byte",
        Drawn(32, 16, [](int x, int y) { return x % 2 == 0 ? x / 2 : y; }), 1},
