@@ -14,6 +14,7 @@ namespace {
 constexpr size_t MaxMatch = 258, MinMatch = 3;
 constexpr int EndOfBlock = 256, FirstLengthSymbol = 257;
 constexpr int LiteralLimit = 15, CodeLengthLimit = 7;
+constexpr size_t CodeLengthSymbols = 19;
 
 // A row that repeats the one before it costs a distance of seven extra bits per match of up
 // to 258 bytes at these lengths; a longer row is cheaper as runs of one byte, which need none.
@@ -122,23 +123,23 @@ std::vector<CodeLengthSymbol> RunsOfLengths(const std::vector<uint8_t>& lengths)
 DynamicCode MakeDynamicCode(std::span<const uint32_t> literal_counts,
                             std::span<const uint32_t> distance_counts) {
   DynamicCode code;
-  std::array<uint32_t, 286> with_end;
+  std::array<uint32_t, MaxSymbols> with_end;
   std::copy(literal_counts.begin(), literal_counts.end(), with_end.begin());
   with_end[EndOfBlock] = 1;
   code.literal = HuffmanLengths(with_end, LiteralLimit);
   code.distance = HuffmanLengths(distance_counts, LiteralLimit);
-  code.literals = 286;
+  code.literals = static_cast<int>(literal_counts.size());
   while (code.literal[code.literals - 1] == 0) --code.literals;
-  code.distances = 30;
+  code.distances = static_cast<int>(distance_counts.size());
   while (code.distance[code.distances - 1] == 0) --code.distances;
 
   std::vector<uint8_t> lengths(code.literal.begin(), code.literal.begin() + code.literals);
   lengths.insert(lengths.end(), code.distance.begin(), code.distance.begin() + code.distances);
   code.header = RunsOfLengths(lengths);
-  std::array<uint32_t, 19> counts{};
+  std::array<uint32_t, CodeLengthSymbols> counts{};
   for (CodeLengthSymbol s : code.header) ++counts[s.symbol];
   code.code_length = HuffmanLengths(counts, CodeLengthLimit);
-  code.code_lengths = 19;
+  code.code_lengths = CodeLengthSymbols;
   while (code.code_length[CodeLengthOrder[code.code_lengths - 1]] == 0) --code.code_lengths;
 
   code.header_bits = 5 + 5 + 4 + 3 * code.code_lengths;
@@ -153,12 +154,13 @@ uint64_t TokenBits(std::span<const uint32_t> literal_counts,
                    std::span<const uint32_t> distance_counts, const std::vector<uint8_t>& literal,
                    const std::vector<uint8_t>& distance) {
   uint64_t bits = literal[EndOfBlock];
-  for (int s = 0; s < 286; ++s) {
+  for (size_t s = 0; s < literal_counts.size(); ++s) {
     int extra = s >= FirstLengthSymbol ? LengthExtra[s - FirstLengthSymbol] : 0;
     bits += uint64_t{literal_counts[s]} * (literal[s] + extra);
   }
-  for (int s = 0; s < 30; ++s)
+  for (size_t s = 0; s < distance_counts.size(); ++s) {
     bits += uint64_t{distance_counts[s]} * (distance[s] + DistanceExtra[s]);
+  }
   return bits;
 }
 

@@ -27,9 +27,10 @@ class RowDeflater {
     uint16_t value;  // the byte, or the match's length
     Kind kind;
   };
+  static constexpr size_t LiteralSymbols = 286, DistanceSymbols = 30;  // literals and lengths
   struct Counts {
-    std::array<uint32_t, 286> literal{};  // literals and lengths
-    std::array<uint32_t, 30> distance{};
+    std::array<uint32_t, LiteralSymbols> literal{};
+    std::array<uint32_t, DistanceSymbols> distance{};
   };
 
   void Repeat(uint8_t value, size_t count);
