@@ -2,7 +2,6 @@
 #include "runtime/no_memory.h"
 
 #include <cstring>
-#include <new>
 #include <string_view>
 
 #include "runtime/complaint.h"
@@ -16,13 +15,9 @@ namespace {
 char no_memory_line[256];
 size_t no_memory_length = 0;
 
-void OnNoMemory() {
-  std::string_view line = "out of memory\n";
-  if (no_memory_length > 0) line = std::string_view(no_memory_line, no_memory_length);
-  StopWithErrorLine(NoMemoryExitCode, line);
-}
+}  // namespace
 
-void MakeNoMemoryLine() {
+void StopWhenMemoryRunsOut() {
   ComplaintLine complaint("out of memory");
   std::string_view line = complaint;
   if (line.size() > sizeof no_memory_line) return;
@@ -30,11 +25,10 @@ void MakeNoMemoryLine() {
   no_memory_length = line.size();
 }
 
-}  // namespace
-
-void StopWhenMemoryRunsOut() {
-  std::set_new_handler(OnNoMemory);  // first: even the start may find no memory
-  MakeNoMemoryLine();
+void StopForNoMemory() {
+  std::string_view line = "out of memory\n";
+  if (no_memory_length > 0) line = std::string_view(no_memory_line, no_memory_length);
+  StopWithErrorLine(NoMemoryExitCode, line);
 }
 
 }  // namespace runtime

@@ -1,0 +1,32 @@
+// The program's operator new and delete, over the C library's malloc and free.
+//
+// They replace the C++ library's, so that a program needs none of it to allocate; the
+// program exports them, so that a device module and the C++ library it loads allocate here
+// too and, like the program, stop with the out-of-memory line where memory runs out.
+// The C++ library's other forms (arrays, nothrow) call these.
+#include <cstdlib>
+#include <new>
+
+#include "runtime/no_memory.h"
+
+void* operator new(std::size_t size) {
+  void* memory = std::malloc(size > 0 ? size : 1);  // each allocation a distinct address
+  if (memory == nullptr) runtime::StopForNoMemory();
+  return memory;
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  void* memory = nullptr;
+  auto align = static_cast<std::size_t>(alignment);
+  if (align < sizeof(void*)) align = sizeof(void*);  // posix_memalign's least alignment
+  if (posix_memalign(&memory, align, size > 0 ? size : 1) != 0) runtime::StopForNoMemory();
+  return memory;
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
