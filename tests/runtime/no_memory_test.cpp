@@ -15,6 +15,9 @@ TEST(NoMemoryTest, AModuleThatRunsOutStopsWithTheOutOfMemoryLine) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' own allocator reports memory that runs out";
 #endif
+#if defined(UNDER_EMULATOR)
+  GTEST_SKIP() << "the emulator keeps the address-space limit from the process";
+#endif
   for (const char* entry : {"NewInModule", "NewInLibrary"}) {
     SCOPED_TRACE(entry);
     auto result = testing_support::RunInChild([entry] {
