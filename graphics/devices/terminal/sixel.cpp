@@ -89,9 +89,9 @@ void CountStretches(const Framebuffer& image, int top, std::array<int, ColourCou
   }
 }
 
-// A stretch of one colour in a band, without a blank column inside: the band is written as
-// such stretches, left to right, so that the colours of a row of pure columns follow one
-// another without a return to the margin.
+// A stretch of one colour in a band, the columns it paints up to its last pixel, without a
+// blank column inside: the band is written as such stretches, left to right, so that the
+// colours of a row of pure columns follow one another without a return to the margin.
 struct Stretch {
   int start, end;  // columns [start, end)
   uint8_t colour;
