@@ -27,7 +27,7 @@ check_headless() {
   LD_DEBUG=libs LD_DEBUG_OUTPUT="$e2e_work/loaded" VARHIST_DEVICE=image \
     VARHIST_IMAGE_DIR="$e2e_work/charts" "${emulator[@]}" "$root/bin/varhist" </dev/null
   sed -n 's/.*calling init: //p' "$e2e_work"/loaded.* | sort -u >"$e2e_work/mapped"
-  grep -q 'libstdc++' "$e2e_work/mapped" || fail "no list of the libraries mapped"
+  grep -q 'libc\.so' "$e2e_work/mapped" || fail "no list of the libraries mapped"
   ! grep -E '(SDL|chafa|glib|X11|wayland|libz\.so)' "$e2e_work/mapped" ||
     fail "the headless run mapped the libraries above"
   for chart in 1 2 3 4; do
