@@ -62,9 +62,10 @@ case $terminal in
            --logmsg=false --restart=false -e)
     ;;
   foot)
-    # Seen and keyed through weston's own window on the Xvfb.
+    # Seen and keyed through weston's own window on the Xvfb. Its Wayland messages go to its
+    # output, so that it tells when it has the keyboard.
     screen=1920x1080x24 scale=1 drawing=sixel window_search=(--class '^Weston Compositor$')
-    start=(env -u DISPLAY foot --config=/dev/null --font="DejaVu Sans Mono:size=11"
+    start=(env -u DISPLAY WAYLAND_DEBUG=1 foot --config=/dev/null --font="DejaVu Sans Mono:size=11"
            --override=colors.background=000000 --window-size-chars=100x34 --title="$title")
     ;;
   konsole)
@@ -109,7 +110,13 @@ printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
 EOF
 
 start_xvfb "$screen"
-[[ $terminal != foot ]] || start_weston_window 1280 960
+# The X keyboard focus on weston's window before foot is there: weston takes it from its
+# client when its window loses the X focus and now and then never gives it back, so that
+# no key reaches foot.
+if [[ $terminal == foot ]]; then
+  start_weston_window 1280 960
+  xdotool windowfocus --sync "$compositor"
+fi
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")
@@ -127,7 +134,8 @@ fail() {
         "$scale" >/dev/null 2>&1 &&
       echo "The screenshot shows chart $other instead of chart $awaited." >&2
   done
-  echo "The terminal said: $(tail -c 1500 "$keep/terminal-output")" >&2
+  # Without foot's Wayland messages, which start with their time in brackets.
+  echo "The terminal said: $(grep -av '^\[' "$keep/terminal-output" | tail -c 1500)" >&2
   if [[ -n ${xvfb_pid:-} ]] && ended "$xvfb_pid"; then
     echo "Xvfb ended: $(cat "$e2e_work/xvfb-errors")" >&2
   fi
@@ -146,7 +154,15 @@ wait_for 120 ended $!
 window=$(head -n 1 "$keep/window")
 [[ -n $window ]] || fail "the search for the terminal's window ended without one: $(cat "$keep/search-errors")"
 # The keyboard focus on the window long before the first key.
-xdotool windowfocus --sync "$window"
+[[ $terminal == foot ]] || xdotool windowfocus --sync "$window"
+
+# has_keyboard: true unless a Wayland terminal has not been given the keyboard, or has lost
+# it: its last wl_keyboard enter or leave is an enter.
+has_keyboard() {
+  [[ $terminal != foot ]] ||
+    grep -aoE 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$keep/terminal-output" | tail -n 1 |
+      grep -q enter
+}
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
@@ -175,6 +191,7 @@ for chart in 1 2 3 4; do
   fi
   # Checked at the end, so that a run that is too large still shows all it does.
   [[ $drawing == kitty ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
+  wait_for 60 has_keyboard
   xdotool key "${keys[chart - 1]}"
 done
 
