@@ -87,8 +87,9 @@ env "${clock[@]}" VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$keep/charts" \
 # command (it has answered device attributes), varhist under script(1), which passes
 # everything through and keeps what varhist wrote; then its exit code; then the terminal
 # asked (DECRQM) whether the cursor is shown and the alternate screen on, its answers kept
-# without the final y. konsole answers no DECRQM (and shows the last kitty image on after
-# its deletion and the switch to the normal screen): there the modes are not asked.
+# without the final y. konsole answers no DECRQM: there the modes are not asked. The
+# terminal then waits for a line on the fifo `looked`, so that its screen after the end can
+# be seen.
 cat >"$keep/session.sh" <<EOF
 cd '$keep'
 modes=\$(stty -g)
@@ -100,14 +101,18 @@ date +%s.%N >started
 SHELL=/bin/bash script -q -f -e -O typescript -c \
   "$(printf '%q ' env "${clock[@]}" VARHIST_DEVICE=terminal "${emulator[@]}" "$varhist")"
 echo \$? >exit.new && mv exit.new exit
-$ask_modes || exit 0
-stty raw -echo
-printf '\\e[?25\$p\\e[?1049\$p'
-IFS= read -r -d y -t 60 cursor || true
-IFS= read -r -d y -t 60 alternate || true
-stty "\$modes"
-printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
+if $ask_modes; then
+  stty raw -echo
+  printf '\\e[?25\$p\\e[?1049\$p'
+  IFS= read -r -d y -t 60 cursor || true
+  IFS= read -r -d y -t 60 alternate || true
+  stty "\$modes"
+  printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
+fi
+# The terminal stays until the test has seen its screen after the end.
+read -r -t 120 <>looked || true
 EOF
+mkfifo "$keep/looked"
 
 start_xvfb "$screen"
 # The X keyboard focus on weston's window before foot is there: weston takes it from its
@@ -171,6 +176,16 @@ chart_shown() {
       >"$keep/report" 2>&1
 }
 
+# chart_gone: a screenshot of the terminal's window shows a single colour where the last
+# chart was.
+chart_gone() {
+  local at size
+  at=$(grep -oE 'at [0-9]+,[0-9]+' "$keep/report-4") && at=${at#at }
+  size=$(identify -format "%[fx:w*$scale]x%[fx:h*$scale]" "$keep/charts/chart-4.png")
+  timeout 20 import -window "$window" "$keep/screenshot-after.png" 2>/dev/null &&
+    [[ $(convert "$keep/screenshot-after.png" -crop "$size+${at/,/+}" +repage -format %k info:) == 1 ]]
+}
+
 keys=(Return F1 a Escape)
 too_large=()
 for chart in 1 2 3 4; do
@@ -206,6 +221,9 @@ if $ask_modes; then
   [[ $alternate == $'\e[?1049;2$' ]] ||
     fail "the terminal does not tell the normal screen after the end: $(printf %q "$alternate")"
 fi
+# What the chart covered shows one colour, the terminal's background: no image is left.
+wait_for 120 chart_gone
+echo 1<>"$keep/looked"
 unwatch_program
 # An image's start in what varhist wrote: a kitty transmission, a sixel sequence.
 image_start='\x1bP[0-9;]*q'
