@@ -1,7 +1,7 @@
 // Floating-point faults as runtime errors.
 #pragma once
 
-#include <cfenv>
+#include <cstdint>
 
 namespace runtime {
 
@@ -11,7 +11,7 @@ namespace runtime {
 void TrapFloatFaults();
 
 // Masks the traps while library code (image encoders, windowing, terminal graphics)
-// runs, and puts them back with clean flags afterwards.
+// runs, and puts them back, and the rounding, with clean flags afterwards.
 class FloatTrapsOff {
  public:
   FloatTrapsOff();
@@ -20,7 +20,7 @@ class FloatTrapsOff {
   FloatTrapsOff& operator=(const FloatTrapsOff&) = delete;
 
  private:
-  fenv_t saved_;
+  uint64_t saved_;  // the unit's control registers, as the platform's code packs them
 };
 
 }  // namespace runtime

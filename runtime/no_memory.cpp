@@ -1,6 +1,7 @@
 // Memory that runs out: a stop with its line, not an exception.
 #include "runtime/no_memory.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -16,13 +17,9 @@ namespace {
 char no_memory_line[256];
 size_t no_memory_length = 0;
 
-void OnNoMemory() {
-  std::string_view line = "out of memory\n";
-  if (no_memory_length > 0) line = std::string_view(no_memory_line, no_memory_length);
-  StopWithErrorLine(NoMemoryExitCode, line);
-}
+}  // namespace
 
-void MakeNoMemoryLine() {
+void StopWhenMemoryRunsOut() {
   ComplaintLine complaint("out of memory");
   std::string_view line = complaint;
   if (line.size() > sizeof no_memory_line) return;
@@ -30,11 +27,40 @@ void MakeNoMemoryLine() {
   no_memory_length = line.size();
 }
 
-}  // namespace
-
-void StopWhenMemoryRunsOut() {
-  std::set_new_handler(OnNoMemory);  // first: even the start may find no memory
-  MakeNoMemoryLine();
+void StopForNoMemory() {
+  std::string_view line = "out of memory\n";
+  if (no_memory_length > 0) line = std::string_view(no_memory_line, no_memory_length);
+  StopWithErrorLine(NoMemoryExitCode, line);
 }
 
 }  // namespace runtime
+
+// The program's operator new and delete, over the C library's malloc and free, here where
+// the main that calls StopWhenMemoryRunsOut links them. They replace the C++ library's, so
+// that a program needs none of it to allocate; the program exports them, so that a device
+// module and the C++ library it loads allocate here too and stop as the program does. The
+// C++ library's other forms (arrays, nothrow) call these. The sanitizers keep their own,
+// which check each delete against its new and report memory that runs out themselves.
+#ifndef SANITIZER_ALLOCATION
+void* operator new(std::size_t size) {
+  void* memory = std::malloc(size > 0 ? size : 1);  // each allocation a distinct address
+  if (memory == nullptr) runtime::StopForNoMemory();
+  return memory;
+}
+
+void* operator new(std::size_t size, std::align_val_t alignment) {
+  void* memory = nullptr;
+  auto align = static_cast<std::size_t>(alignment);
+  if (align < sizeof(void*)) align = sizeof(void*);  // posix_memalign's least alignment
+  if (posix_memalign(&memory, align, size > 0 ? size : 1) != 0) runtime::StopForNoMemory();
+  return memory;
+}
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+#endif

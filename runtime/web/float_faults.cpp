@@ -3,13 +3,16 @@
 // to nearest with ties to even.
 #include "runtime/float_faults.h"
 
+#include <cfenv>
+
 namespace runtime {
 
 void TrapFloatFaults() {}
 
-// There is nothing to mask; the rounding mode comes back all the same.
-FloatTrapsOff::FloatTrapsOff() { fegetenv(&saved_); }
+// There is nothing to mask; the rounding mode, all the floating-point state there is,
+// comes back all the same.
+FloatTrapsOff::FloatTrapsOff() : saved_(static_cast<uint64_t>(fegetround())) {}
 
-FloatTrapsOff::~FloatTrapsOff() { fesetenv(&saved_); }
+FloatTrapsOff::~FloatTrapsOff() { fesetround(static_cast<int>(saved_)); }
 
 }  // namespace runtime

@@ -103,7 +103,7 @@ while ! (set -C && printf '%10d\n' $$ >"/tmp/.X$number-lock") 2>/dev/null; do
   number=$((number + 1))
 done
 socket=/tmp/.X11-unix/X$number
-# silent_server PATH: the listener started on the path.
+# silent_server PATH|tcp: the listener started on the path, or on a TCP port.
 silent_server() {
   rm -f "$e2e_work/listening"
   "${emulator[@]}" "$silent_listener" "$1" >"$e2e_work/listening" &
@@ -126,6 +126,14 @@ else
     "varhist: the display \":$number\" cannot be opened: it accepted the connection but does not answer" \
     VARHIST_DEVICE=window DISPLAY=":$number"
 fi
+
+# An X server over TCP that takes the connection and never answers; the port the system
+# chose gives the display number.
+silent_server tcp
+port=$(cut -d' ' -f2 "$e2e_work/listening")
+check "window, silent X server over TCP" "$graphics_error" \
+  "varhist: the display \"localhost:$((port - 6000))\" cannot be opened: it accepted the connection but does not answer" \
+  VARHIST_DEVICE=window DISPLAY="localhost:$((port - 6000))"
 
 # Wayland: a silent socket; a compositor without a seat (weston's headless backend, on
 # which SDL itself would crash); the socket's folder unknown, without libwayland's lines.

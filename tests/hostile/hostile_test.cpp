@@ -217,14 +217,17 @@ class PtyRun {
 
 void Nothing() {}
 
-// An unprivileged user, where the tests run as root: a limit on processes binds only them.
-void AsNobodyWithOneProcess() {
-  if (getuid() == 0) {
-    setgid(65534);
-    setuid(65534);
-  }
-  rlimit one{1, 1};
-  setrlimit(RLIMIT_NPROC, &one);
+// An unprivileged user, where the tests run as root, limited to `count` processes and
+// threads: a limit on processes binds only such users.
+std::function<void()> AsNobodyWithProcesses(rlim_t count) {
+  return [count] {
+    if (getuid() == 0) {
+      setgid(65534);
+      setuid(65534);
+    }
+    rlimit limit{count, count};
+    setrlimit(RLIMIT_NPROC, &limit);
+  };
 }
 
 std::function<void()> AddressSpace(rlim_t bytes) {
@@ -376,12 +379,20 @@ std::vector<HostileCase> Cases() {
       {"stalled output, then the graphics error line", V,{{"TERM", "dumb"}}, "", Nothing, true,
        [](PtyRun&) {}, Exits(1)},
       {"chafa with no threads to start obeys SIGTERM", V,{{"VARHIST_TERMINAL", "symbols"}}, "",
-       AsNobodyWithOneProcess, false,
+       AsNobodyWithProcesses(1), false,
        [](PtyRun& run) {
          ASSERT_TRUE(run.WaitFor(ChartRowsDrawn));
          run.Signal(SIGTERM);
        },
        Dies(SIGTERM), "", true, false, false, "", true},
+      // The drawing's own thread starts, none of chafa's workers can.
+      {"chafa with no workers to start reads Ctrl+C", V, {{"VARHIST_TERMINAL", "symbols"}}, "",
+       AsNobodyWithProcesses(2), false,
+       [](PtyRun& run) {
+         ASSERT_TRUE(run.WaitFor(ChartRowsDrawn));
+         run.Send("\x03");
+       },
+       Exits(255), "", true, false, false, "", true},
       {"SIGHUP ignored from the start stays ignored", V,Kitty(), std::string(KittyAnswers),
        Ignoring(SIGHUP), false, SignalAfterTheImage({SIGHUP, SIGTERM}), Dies(SIGTERM)},
       {"SIGINT ignored from the start stays ignored", V,Kitty(), std::string(KittyAnswers),

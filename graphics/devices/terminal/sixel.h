@@ -13,8 +13,9 @@ inline constexpr int SixelBandHeight = 6;
 // The frame enlarged `scale` times (scale >= 1) as one sixel sequence, from DCS to ST, with
 // square pixels and the palette colours the frame holds in registers from 0, the one
 // selected most often first. Every pixel of the image, the black background included, is
-// drawn in its own colour; the rows that round the last band up to a whole band are left as
-// the terminal had them.
+// last painted in its own colour (a band's commonest colours may be painted first under the
+// others); the rows that round the last band up to a whole band are left as the terminal had
+// them.
 std::string EncodeSixel(const Framebuffer& frame, int scale);
 
 }  // namespace graphics

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <poll.h>
+#include <pthread.h>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -99,17 +100,32 @@ void WriteKittySequences(std::string_view sequences) {
   }
 }
 
+// Whether one more thread can start now; where none can, chafa's pool would wait for ever
+// for workers that never come, and keys typed meanwhile (Ctrl+C) would never be read.
+bool AnotherThreadCanStart() {
+  pthread_t probe;
+  if (pthread_create(&probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0) {
+    return false;
+  }
+  pthread_join(probe, nullptr);
+  return true;
+}
+
 // Runs `work` (chafa's drawing) in a thread of its own that has every signal blocked but the
 // faults, and so have the worker threads chafa starts from it, while this thread waits with
 // the signals open: a signal to the process comes here, where its handler runs the stop, and
-// none waits on chafa, even where chafa waits for ever for workers that cannot start. Where
-// not even that thread can start (a process limit), chafa draws here with no workers.
+// none waits on chafa. Where that thread cannot start (a process limit), chafa draws here,
+// and where its workers could not, in that thread: with no workers either way. A limit that
+// has once refused a thread is taken to stay.
 void AwayFromSignals(const std::function<void()>& work) {
   sigset_t blocked = runtime::AllButFaults(), saved;
   pthread_sigmask(SIG_BLOCK, &blocked, &saved);  // only for the start: the thread takes this mask
   std::optional<std::thread> drawer;
   try {
-    drawer.emplace(work);
+    drawer.emplace([&work] {
+      if (!AnotherThreadCanStart()) chafa_set_n_threads(1);
+      work();
+    });
   } catch (const std::system_error&) {
   }
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);

@@ -1,6 +1,7 @@
 // A first look at the display named, with a deadline, before SDL connects without one.
 #include "graphics/devices/window/display_probe.h"
 
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,15 +29,17 @@ int MillisecondsLeft(Clock::time_point deadline) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// Waits for something to read on the socket; false when the deadline passed first.
-bool Readable(int socket, Clock::time_point deadline) {
+// Waits for the socket to be ready for `events`; false when the deadline passed first.
+bool Ready(int socket, short events, Clock::time_point deadline) {
   for (;;) {
-    pollfd wanted{socket, POLLIN, 0};
+    pollfd wanted{socket, events, 0};
     int ready = poll(&wanted, 1, MillisecondsLeft(deadline));
     if (ready > 0) return true;
     if (ready == 0 || errno != EINTR) return false;
   }
 }
+
+bool Readable(int socket, Clock::time_point deadline) { return Ready(socket, POLLIN, deadline); }
 
 // A local X server's socket as Xlib finds it: the abstract name first, then the file.
 // -1 with errno set when neither takes the connection; EAGAIN while the server's queue of
@@ -58,6 +61,74 @@ int ConnectLocalX11(int number) {
     if (error == EAGAIN) return -1;
   }
   return -1;
+}
+
+// A name lookup handed to the C library's own thread, with all it reads and writes, so that
+// one not done by the deadline can be left to that thread.
+struct Lookup {
+  std::string host, port;
+  addrinfo hints{};
+  gaicb request{};
+};
+
+// Waits for the lookup until the deadline; false where it is not done by then, in which
+// case the lookup is cancelled or, still under way, left to finish by itself.
+bool LookedUp(Lookup* lookup, Clock::time_point deadline) {
+  gaicb* requests[] = {&lookup->request};
+  for (;;) {
+    int left = MillisecondsLeft(deadline);
+    timespec wait{left / 1000, left % 1000 * 1000000L};
+    int waited = gai_suspend(requests, 1, &wait);
+    if (waited == 0 || waited == EAI_ALLDONE) return true;
+    if (waited != EAI_INTR || left == 0) break;
+  }
+  int cancel = gai_cancel(&lookup->request);
+  if (cancel == EAI_ALLDONE) return true;
+  if (cancel == EAI_CANCELED) delete lookup;
+  return false;
+}
+
+// Connects to one of the addresses within the deadline; -1 where none takes it.
+int ConnectToOne(const addrinfo* found, Clock::time_point deadline) {
+  for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    int remote = socket(address->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (remote < 0) continue;
+    bool connected = connect(remote, address->ai_addr, address->ai_addrlen) == 0;
+    if (!connected && errno == EINPROGRESS && Ready(remote, POLLOUT, deadline)) {
+      int error = 0;
+      socklen_t length = sizeof error;
+      connected = getsockopt(remote, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    if (connected) return remote;
+    close(remote);
+  }
+  return -1;
+}
+
+// A remote X server's TCP port, looked up and connected within the deadline: a name server
+// or a host that does not answer is given up on. -1 where no address takes the connection,
+// with `timed_out` set where the deadline passed first.
+int ConnectRemoteX11(const char* host, int number, Clock::time_point deadline, bool& timed_out) {
+  auto* lookup = new Lookup{host, std::to_string(6000 + number)};
+  lookup->hints.ai_socktype = SOCK_STREAM;
+  lookup->request.ar_name = lookup->host.c_str();
+  lookup->request.ar_service = lookup->port.c_str();
+  lookup->request.ar_request = &lookup->hints;
+  gaicb* requests[] = {&lookup->request};
+  if (getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) {
+    delete lookup;
+    return -1;
+  }
+  if (!LookedUp(lookup, deadline)) {
+    timed_out = true;
+    return -1;
+  }
+  addrinfo* found = gai_error(&lookup->request) == 0 ? lookup->request.ar_result : nullptr;
+  int remote = ConnectToOne(found, deadline);
+  timed_out = remote < 0 && MillisecondsLeft(deadline) == 0;
+  if (found != nullptr) freeaddrinfo(found);
+  delete lookup;
+  return remote;
 }
 
 struct WaylandLook {
@@ -116,22 +187,24 @@ DisplayProbe::~DisplayProbe() {
   if (wayland_ != nullptr) wl_display_disconnect(wayland_);
 }
 
-// Only a local server is looked at: a remote one's name would need a lookup that itself
-// can wait.
 void DisplayProbe::LookAtX11(Clock::time_point deadline) {
   char* host = nullptr;
   int number = 0, screen = 0;
   if (xcb_parse_display(nullptr, &host, &number, &screen) == 0) return;
-  bool local = *host == '\0' || std::strcmp(host, "unix") == 0;
-  std::free(host);
-  if (!local) return;
-  while ((x11_socket_ = ConnectLocalX11(number)) < 0 && errno == EAGAIN) {
-    if (MillisecondsLeft(deadline) == 0) {
-      refusal_ = Silent;
-      return;
+  if (*host == '\0' || std::strcmp(host, "unix") == 0) {
+    while ((x11_socket_ = ConnectLocalX11(number)) < 0 && errno == EAGAIN) {
+      if (MillisecondsLeft(deadline) == 0) {
+        refusal_ = Silent;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } else {
+    bool timed_out = false;
+    x11_socket_ = ConnectRemoteX11(host, number, deadline, timed_out);
+    if (timed_out) refusal_ = "it did not take the connection in time";
   }
+  std::free(host);
   if (x11_socket_ < 0) return;
   // The connection setup, least significant byte first, protocol 11.0, no authorization:
   // any answer, even a refusal, shows that the server reads.

@@ -1,7 +1,9 @@
 // The image device: one PNG per shown frame, one key each, and clean failures.
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 
 #include "graphics/devices/image/image.h"
@@ -48,6 +50,33 @@ TEST(ImageDeviceTest, EachShownFrameBecomesTheNextNumberedPngWithOneKey) {
   }
   EXPECT_EQ(first.At(5, 5), graphics::DefaultPalette[0]);
   EXPECT_EQ(second.At(5, 5), graphics::DefaultPalette[15]);
+}
+
+// An earlier run's image under the name is replaced, whatever kind of entry holds the name,
+// and nothing else in the folder changes: a link's other name keeps the earlier bytes, a
+// symbolic link's target is not written through.
+TEST(ImageDeviceTest, AnEarlierImageUnderTheNameIsReplaced) {
+  enum class Earlier { File, HardLink, SymbolicLink };
+  for (Earlier earlier : {Earlier::File, Earlier::HardLink, Earlier::SymbolicLink}) {
+    SCOPED_TRACE(static_cast<int>(earlier));
+    TemporaryFolder folder;
+    std::ofstream(folder / "other") << "earlier";
+    if (earlier == Earlier::File) std::ofstream(folder / "chart-1.png") << "earlier";
+    if (earlier == Earlier::HardLink) {
+      std::filesystem::create_hard_link(folder / "other", folder / "chart-1.png");
+    }
+    if (earlier == Earlier::SymbolicLink) {
+      std::filesystem::create_symlink("other", folder / "chart-1.png");
+    }
+    auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
+    device->Show(AllColours());
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"chart-1.png", "other"}));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "chart-1.png"));
+    EXPECT_TRUE(ReadPng(folder / "chart-1.png").valid);
+    std::string other;
+    std::ifstream(folder / "other") >> other;
+    EXPECT_EQ(other, "earlier");
+  }
 }
 
 // A folder that cannot take the images stops the open with exit code 1 and its reason.

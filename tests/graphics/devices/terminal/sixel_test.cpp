@@ -1,4 +1,4 @@
-// Sixel images decoded back: every pixel once in its own colour, the palette, the bands.
+// Sixel images decoded back: every pixel last painted in its own colour, the palette, the bands.
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <random>
@@ -42,8 +42,60 @@ Framebuffer Rectangles() {
   return frame;
 }
 
-// Why the picture is not the frame enlarged `scale` times, painted once per pixel; empty
-// when it is.
+// Bars of `colours`, 3 pixels wide in a white outline with 2 columns of `ground` between
+// them, each top 5 rows below the one before: the ground lies above the bars and between them
+// in the bands of their tops and below.
+Framebuffer Bars(int width, int height, uint8_t ground, const std::vector<uint8_t>& colours) {
+  Framebuffer frame(width, height);
+  frame.FillRect(0, 0, width - 1, height - 1, ground);
+  for (int x = 1, bar = 0; x < width; x += 7, ++bar) {
+    int top = (bar * 5 + 1) % height;
+    frame.FillRect(x, top, x + 4, height - 1, 15);
+    frame.FillRect(x + 1, top + 1, x + 3, height - 1, colours[bar % colours.size()]);
+  }
+  return frame;
+}
+
+Framebuffer BarsOnBlack(int width, int height) { return Bars(width, height, 0, {2, 4, 9, 14}); }
+// White bars too, and white between the bars' outlines.
+Framebuffer BarsOnWhite(int width, int height) { return Bars(width, height, 15, {1, 15, 12, 6}); }
+Framebuffer BarsOfOneColour(int width, int height) { return Bars(width, height, 0, {5}); }
+
+// Rectangles each inside the one before, 1 to 3 pixels in from it: every colour but the
+// outermost is enclosed by another, above and below it in the same band.
+Framebuffer Nested(int width, int height) {
+  Framebuffer frame(width, height);
+  int inset = 0;
+  for (int ring = 0; 2 * inset < std::min(width, height); ++ring) {
+    frame.FillRect(inset, inset, width - 1 - inset, height - 1 - inset,
+                   static_cast<uint8_t>((ring * 5 + 2) % 16));
+    inset += 1 + ring % 3;
+  }
+  return frame;
+}
+
+// Three colours stacked in every column, two rows each, their rows shifted from column to
+// column, so that a band's columns hold each of them above and below the others.
+Framebuffer Stacked(int width, int height) {
+  Framebuffer frame(width, height);
+  const uint8_t stack[] = {4, 0, 14};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.Plot(x, y, stack[(y + x / 3) / 2 % 3]);
+  }
+  return frame;
+}
+
+// All 16 colours in diagonal stripes: many colours to a band, each in many stretches.
+Framebuffer Stripes(int width, int height) {
+  Framebuffer frame(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.Plot(x, y, static_cast<uint8_t>((x / 2 + y) % 16));
+  }
+  return frame;
+}
+
+// Why the picture is not the frame enlarged `scale` times, the last paint of every pixel in
+// the pixel's colour; empty when it is.
 std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int scale) {
   int width = frame.Width() * scale, height = frame.Height() * scale;
   std::ostringstream why;
@@ -59,7 +111,7 @@ std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int 
     for (int x = 0; x < width; ++x) {
       int expected = frame.At(x / scale, y / scale);
       int shown = PaletteColourOf(picture, picture.Register(x, y));
-      if (shown != expected || picture.Paints(x, y) != 1) {
+      if (shown != expected) {
         why << "pixel (" << x << ", " << y << ") register " << picture.Register(x, y) << " (colour "
             << shown << ") painted " << picture.Paints(x, y) << " times, colour " << expected;
         return why.str();
@@ -67,6 +119,24 @@ std::string Mismatch(const SixelPicture& picture, const Framebuffer& frame, int 
     }
   }
   return why.str();
+}
+
+// The decoder against a sequence written by hand: register 0 sets all six rows of columns 0
+// to 3; after "$" register 1 sets the top row of column 1 and the bottom row of column 2 over
+// it and leaves the rest; after "-" it sets the top row of column 0 in the next band.
+TEST(SixelDecoderTest, LaterBitsRepaintAndZeroBitsLeaveThePixel) {
+  SixelPicture picture = DecodeSixel("\x1bP9;1q#0;2;0;0;0#1;2;0;0;67#0!4~$#1?@_-@\x1b\\");
+  ASSERT_EQ(picture.error, "");
+  EXPECT_EQ(picture.bands, 2);
+  struct Pixel {
+    int x, y, reg, paints;
+  };
+  for (const Pixel& pixel : {Pixel{0, 0, 0, 1}, Pixel{1, 0, 1, 2}, Pixel{1, 1, 0, 1},
+                             Pixel{2, 5, 1, 2}, Pixel{2, 4, 0, 1}, Pixel{3, 5, 0, 1},
+                             Pixel{0, 6, 1, 1}, Pixel{1, 6, -1, 0}, Pixel{0, 7, -1, 0}}) {
+    EXPECT_EQ(picture.Register(pixel.x, pixel.y), pixel.reg) << pixel.x << ", " << pixel.y;
+    EXPECT_EQ(picture.Paints(pixel.x, pixel.y), pixel.paints) << pixel.x << ", " << pixel.y;
+  }
 }
 
 // Worked out by hand, not recorded from the encoder: only the colours the frame holds, in
@@ -137,6 +207,50 @@ TEST(SixelTest, EveryHeightAndNarrowWidthRoundTrips) {
         EXPECT_EQ(Mismatch(DecodeSixel(EncodeSixel(frame, scale)), frame, scale), "")
             << width << " x " << height << " at scale " << scale;
       }
+    }
+  }
+}
+
+// Frames where a colour painted under others would show if it were painted over the wrong
+// pixels, after them, or below the image: in widths down to 1 and heights that are not whole
+// bands, enlarged up to 3 times.
+TEST(SixelTest, ColoursPaintedUnderOthersNeverShowThrough) {
+  struct Scene {
+    const char* name;
+    Framebuffer (*draw)(int width, int height);
+  };
+  const Scene scenes[] = {
+      {"bars on black", BarsOnBlack},
+      {"bars on white", BarsOnWhite},
+      {"bars of one colour", BarsOfOneColour},
+      {"nested", Nested},
+      {"stacked", Stacked},
+      {"stripes", Stripes},
+  };
+  const int sizes[][2] = {{1, 7}, {2, 13}, {5, 11}, {37, 23}, {64, 48}, {101, 29}};
+  for (const Scene& scene : scenes) {
+    for (const auto& size : sizes) {
+      Framebuffer frame = scene.draw(size[0], size[1]);
+      for (int scale : {1, 2, 3}) {
+        EXPECT_EQ(Mismatch(DecodeSixel(EncodeSixel(frame, scale)), frame, scale), "")
+            << scene.name << " " << size[0] << " x " << size[1] << " at scale " << scale;
+      }
+    }
+  }
+}
+
+// A band of black with bars on it: black is painted across in one run, the bars over it, so
+// that the black between them takes no stretches of its own.
+TEST(SixelTest, TheBandsMostCommonColourIsPaintedUnderTheOthers) {
+  Framebuffer frame(64, 6);
+  for (int x = 2; x + 2 < 64; x += 6) {
+    frame.FillRect(x, 2, x + 2, 5, static_cast<uint8_t>(x % 5 + 1));
+  }
+  SixelPicture picture = DecodeSixel(EncodeSixel(frame, 1));
+  ASSERT_EQ(Mismatch(picture, frame, 1), "");
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      EXPECT_EQ(picture.Paints(x, y), frame.At(x, y) == 0 ? 1 : 2) << x << ", " << y;
     }
   }
 }
