@@ -10,7 +10,7 @@ namespace graphics::escapes {
 inline constexpr std::string_view StringTerminator = "\x1b\\";
 // Begins a kitty graphics command, or its answer: keys, then ';' and a payload or message.
 inline constexpr std::string_view KittyCommand = "\x1b_G";
-// Takes every kitty image's placements away and frees its data.
+// Takes every kitty image's placements away (d=a, the default: the data stays).
 inline constexpr std::string_view KittyDeleteAll = "\x1b_Ga=d\x1b\\";
 inline constexpr std::string_view ClearScreen = "\x1b[2J";
 // Default colours and no attributes.

@@ -62,9 +62,10 @@ case $terminal in
            --logmsg=false --restart=false -e)
     ;;
   foot)
-    # Seen and keyed through weston's own window on the Xvfb.
+    # Seen and keyed through weston's own window on the Xvfb. Its Wayland messages go to its
+    # output, so that it tells when it has the keyboard.
     screen=1920x1080x24 scale=1 drawing=sixel window_search=(--class '^Weston Compositor$')
-    start=(env -u DISPLAY foot --config=/dev/null --font="DejaVu Sans Mono:size=11"
+    start=(env -u DISPLAY WAYLAND_DEBUG=1 foot --config=/dev/null --font="DejaVu Sans Mono:size=11"
            --override=colors.background=000000 --window-size-chars=100x34 --title="$title")
     ;;
   konsole)
@@ -86,8 +87,9 @@ env "${clock[@]}" VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$keep/charts" \
 # command (it has answered device attributes), varhist under script(1), which passes
 # everything through and keeps what varhist wrote; then its exit code; then the terminal
 # asked (DECRQM) whether the cursor is shown and the alternate screen on, its answers kept
-# without the final y. konsole answers no DECRQM (and shows the last kitty image on after
-# its deletion and the switch to the normal screen): there the modes are not asked.
+# without the final y. konsole answers no DECRQM: there the modes are not asked. The
+# terminal then waits for a line on the fifo `looked`, so that its screen after the end can
+# be seen.
 cat >"$keep/session.sh" <<EOF
 cd '$keep'
 modes=\$(stty -g)
@@ -99,17 +101,27 @@ date +%s.%N >started
 SHELL=/bin/bash script -q -f -e -O typescript -c \
   "$(printf '%q ' env "${clock[@]}" VARHIST_DEVICE=terminal "${emulator[@]}" "$varhist")"
 echo \$? >exit.new && mv exit.new exit
-$ask_modes || exit 0
-stty raw -echo
-printf '\\e[?25\$p\\e[?1049\$p'
-IFS= read -r -d y -t 60 cursor || true
-IFS= read -r -d y -t 60 alternate || true
-stty "\$modes"
-printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
+if $ask_modes; then
+  stty raw -echo
+  printf '\\e[?25\$p\\e[?1049\$p'
+  IFS= read -r -d y -t 60 cursor || true
+  IFS= read -r -d y -t 60 alternate || true
+  stty "\$modes"
+  printf '%s\\n' "\$cursor" "\$alternate" >modes.new && mv modes.new modes
+fi
+# The terminal stays until the test has seen its screen after the end.
+read -r -t 120 <>looked || true
 EOF
+mkfifo "$keep/looked"
 
 start_xvfb "$screen"
-[[ $terminal != foot ]] || start_weston_window 1280 960
+# The X keyboard focus on weston's window before foot is there: weston takes it from its
+# client when its window loses the X focus and now and then never gives it back, so that
+# no key reaches foot.
+if [[ $terminal == foot ]]; then
+  start_weston_window 1280 960
+  xdotool windowfocus --sync "$compositor"
+fi
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")
@@ -127,7 +139,8 @@ fail() {
         "$scale" >/dev/null 2>&1 &&
       echo "The screenshot shows chart $other instead of chart $awaited." >&2
   done
-  echo "The terminal said: $(tail -c 1500 "$keep/terminal-output")" >&2
+  # Without foot's Wayland messages, which start with their time in brackets.
+  echo "The terminal said: $(grep -av '^\[' "$keep/terminal-output" | tail -c 1500)" >&2
   if [[ -n ${xvfb_pid:-} ]] && ended "$xvfb_pid"; then
     echo "Xvfb ended: $(cat "$e2e_work/xvfb-errors")" >&2
   fi
@@ -146,13 +159,31 @@ wait_for 120 ended $!
 window=$(head -n 1 "$keep/window")
 [[ -n $window ]] || fail "the search for the terminal's window ended without one: $(cat "$keep/search-errors")"
 # The keyboard focus on the window long before the first key.
-xdotool windowfocus --sync "$window"
+[[ $terminal == foot ]] || xdotool windowfocus --sync "$window"
+
+# has_keyboard: true unless a Wayland terminal has not been given the keyboard, or has lost
+# it: its last wl_keyboard enter or leave is an enter.
+has_keyboard() {
+  [[ $terminal != foot ]] ||
+    grep -aoE 'wl_keyboard@[0-9]+\.(enter|leave)\(' "$keep/terminal-output" | tail -n 1 |
+      grep -q enter
+}
 
 # chart_shown K: a screenshot of the terminal's window holds chart K at the expected scale.
 chart_shown() {
   timeout 20 import -window "$window" "$keep/screenshot-$1.png" 2>/dev/null &&
     "${chart_in_screenshot[@]}" "$keep/screenshot-$1.png" "$keep/charts/chart-$1.png" "$scale" \
       >"$keep/report" 2>&1
+}
+
+# chart_gone: a screenshot of the terminal's window shows a single colour where the last
+# chart was.
+chart_gone() {
+  local at size
+  at=$(grep -oE 'at [0-9]+,[0-9]+' "$keep/report-4") && at=${at#at }
+  size=$(identify -format "%[fx:w*$scale]x%[fx:h*$scale]" "$keep/charts/chart-4.png")
+  timeout 20 import -window "$window" "$keep/screenshot-after.png" 2>/dev/null &&
+    [[ $(convert "$keep/screenshot-after.png" -crop "$size+${at/,/+}" +repage -format %k info:) == 1 ]]
 }
 
 keys=(Return F1 a Escape)
@@ -175,6 +206,7 @@ for chart in 1 2 3 4; do
   fi
   # Checked at the end, so that a run that is too large still shows all it does.
   [[ $drawing == kitty ]] && ((bytes >= 65536)) && too_large+=("chart $chart: $bytes bytes")
+  wait_for 60 has_keyboard
   xdotool key "${keys[chart - 1]}"
 done
 
@@ -189,6 +221,9 @@ if $ask_modes; then
   [[ $alternate == $'\e[?1049;2$' ]] ||
     fail "the terminal does not tell the normal screen after the end: $(printf %q "$alternate")"
 fi
+# What the chart covered shows one colour, the terminal's background: no image is left.
+wait_for 120 chart_gone
+echo 1<>"$keep/looked"
 unwatch_program
 # An image's start in what varhist wrote: a kitty transmission, a sixel sequence.
 image_start='\x1bP[0-9;]*q'
