@@ -211,6 +211,7 @@ void RowDeflater::Finish() {
   EndRun();
   EndChunk();
   WriteBlock(tokens_.size(), block_, true);
+  // The bits left, the last byte filled with zeros, then the checksum, highest byte first.
   for (; bit_count_ > 0; bit_count_ -= 8, bits_ >>= 8) out_.push_back(static_cast<uint8_t>(bits_));
   for (int shift = 24; shift >= 0; shift -= 8) {
     out_.push_back(static_cast<uint8_t>(adler_.Value() >> shift));
