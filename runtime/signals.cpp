@@ -30,7 +30,9 @@ bool IsFatalSignal(int signal_number) {
   return exists && !IsIn(signal_number, NotFatal);
 }
 
-sigset_t HeldSignals() {
+namespace {
+
+sigset_t WorkOutHeldSignals() {
   sigset_t held;
   sigemptyset(&held);
   sigaddset(&held, SIGINT);
@@ -42,6 +44,15 @@ sigset_t HeldSignals() {
       sigaddset(&held, signal_number);
     }
   }
+  return held;
+}
+
+}  // namespace
+
+// Worked out once: the set never changes, and the start installs some fifty handlers with
+// it. The first call comes from the start, before any handler that asks for it can run.
+sigset_t HeldSignals() {
+  static const sigset_t held = WorkOutHeldSignals();
   return held;
 }
 
