@@ -65,6 +65,15 @@ last_key() {
   wait_for 30 ended_else_retype "$1"
 }
 
+# chart_gone K: weston's window no longer holds chart K, once the run that drew it has
+# ended; weston may show a window that has gone a while longer, and the next run's first
+# chart must be its own.
+chart_gone() {
+  DISPLAY=$x_display import -window "$compositor" "$keep/screenshot-after.png" 2>/dev/null &&
+    ! "${chart_in_screenshot[@]}" "$keep/screenshot-after.png" "$keep/charts/chart-$1.png" 1 \
+      >/dev/null 2>&1
+}
+
 # expect_end CODE OUTPUT ERRORS WHAT: varhist ends with the exit code, exactly the output
 # and exactly the line on standard error (none when empty).
 expect_end() {
@@ -84,12 +93,14 @@ for chart in 1 2 3 4; do
   if ((chart < 4)); then key "${keys[chart - 1]}"; else last_key "${keys[chart - 1]}"; fi
 done
 expect_end 0 "" "" "after four keys"
+wait_for 60 chart_gone 4
 
 # Without libdecor's plugin: no decorations, and none of its lines. Ctrl+C as a key.
 start_varhist LIBDECOR_PLUGIN_DIR="$keep/no-plugins"
 wait_for 60 chart_shown 1
 last_key ctrl+c
 expect_end 255 $'^C\r' "" "after Ctrl+C"
+wait_for 60 chart_gone 1
 
 # The compositor ends under a varhist that waits for a key.
 start_varhist
