@@ -41,9 +41,12 @@ start_varhist() {
   watch_program "ended $varhist_pid" "cat -A $e2e_work/err"
 }
 
+# screenshot NAME: weston's window into NAME.png in the kept folder.
+screenshot() { DISPLAY=$x_display import -window "$compositor" "$keep/$1.png" 2>/dev/null; }
+
 # chart_shown K: weston's window holds chart K, every pixel of it.
 chart_shown() {
-  DISPLAY=$x_display import -window "$compositor" "$keep/screenshot-$1.png" 2>/dev/null &&
+  screenshot "screenshot-$1" &&
     "${chart_in_screenshot[@]}" "$keep/screenshot-$1.png" "$keep/charts/chart-$1.png" 1 \
       >"$keep/report" 2>&1
 }
@@ -69,7 +72,7 @@ last_key() {
 # ended; weston may show a window that has gone a while longer, and the next run's first
 # chart must be its own.
 chart_gone() {
-  DISPLAY=$x_display import -window "$compositor" "$keep/screenshot-after.png" 2>/dev/null &&
+  screenshot screenshot-after &&
     ! "${chart_in_screenshot[@]}" "$keep/screenshot-after.png" "$keep/charts/chart-$1.png" 1 \
       >/dev/null 2>&1
 }
