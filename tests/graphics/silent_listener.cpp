@@ -21,6 +21,13 @@ int Fails() {
   return 1;
 }
 
+// A socket of the family bound to the address and listening; -1 where it is not.
+int Listener(int family, sockaddr* address, socklen_t length) {
+  int listener = socket(family, SOCK_STREAM, 0);
+  if (listener < 0 || bind(listener, address, length) != 0 || listen(listener, 64) != 0) return -1;
+  return listener;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,21 +42,15 @@ int main(int argc, char** argv) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(listener, 64) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    int listener = Listener(AF_INET, reinterpret_cast<sockaddr*>(&address), length);
+    if (listener < 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
       return Fails();
     }
     std::printf("listening %d\n", ntohs(address.sin_port));
   } else {
     local.sun_family = AF_UNIX;
     std::strcpy(local.sun_path, argv[1]);
-    int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        listen(listener, 64) != 0) {
-      return Fails();
-    }
+    if (Listener(AF_UNIX, reinterpret_cast<sockaddr*>(&local), sizeof local) < 0) return Fails();
     std::printf("listening\n");
   }
   std::fflush(stdout);
