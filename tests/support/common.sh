@@ -102,7 +102,9 @@ state_is() { [[ $(process_state "$2") == "$1" ]]; }
 # in software into an output of that size; sets compositor to weston's X window once its
 # shell has drawn the panel on top (a window mapped before may get no keyboard), with the
 # pointer in the window's bottom right corner, where weston's cursor covers nothing the
-# tests look at.
+# tests look at, and the X keyboard focus on it before any client is there: weston takes the
+# keyboard from its client when its window loses the X focus, and now and then never gives
+# it back.
 start_weston_window() {
   local width=$1 height=$2
   start_weston x11-backend.so --use-pixman --width="$width" --height="$height"
@@ -110,6 +112,7 @@ start_weston_window() {
   compositor=$(wait_for 30 xdotool search --onlyvisible --class '^Weston Compositor$')
   xdotool mousemove --window "$compositor" $((width - 1)) $((height - 1))
   wait_for 60 weston_panel_drawn "$((width / 2))"
+  xdotool windowfocus --sync "$compositor"
   unwatch_program
 }
 weston_panel_drawn() {

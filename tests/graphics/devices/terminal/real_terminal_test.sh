@@ -115,13 +115,7 @@ EOF
 mkfifo "$keep/looked"
 
 start_xvfb "$screen"
-# The X keyboard focus on weston's window before foot is there: weston takes it from its
-# client when its window loses the X focus and now and then never gives it back, so that
-# no key reaches foot.
-if [[ $terminal == foot ]]; then
-  start_weston_window 1280 960
-  xdotool windowfocus --sync "$compositor"
-fi
+[[ $terminal != foot ]] || start_weston_window 1280 960
 "${start[@]}" bash "$keep/session.sh" >"$keep/terminal-output" 2>&1 &
 terminal_pid=$!
 e2e_pids+=("$terminal_pid")

@@ -27,9 +27,6 @@ env "${clock[@]}" VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$keep/charts" \
 
 start_xvfb 1280x1024x24
 start_weston_window 800 600
-# The X keyboard focus on weston's window before varhist is there: weston takes the keyboard
-# from its client when its window loses the X focus and now and then never gives it back.
-xdotool windowfocus --sync "$compositor"
 unset DISPLAY
 
 # start_varhist [ENTRY=VALUE...]: varhist in the window through Wayland, with the fixed clock.
