@@ -19,10 +19,19 @@ chart_shown() {
 }
 screen_changed() { [[ $(screen -e) != "$(cat "$e2e_work/before")" ]]; }
 
+# The pane cleared before a run, so that the EXIT line of an earlier one, which "clear; "
+# typed with the command would only wipe later, is never taken for the new run's.
+fresh_screen() {
+  tmux_ send-keys "clear" Enter
+  wait_for 30 no_exit_line
+}
+no_exit_line() { ! shows "^EXIT=[0-9]"; }
+
 # run PREFIX [COMMAND]: runs varhist (or COMMAND) in the pane after the words of PREFIX and
 # waits for the chart.
 run() {
-  tmux_ send-keys "clear; $1 ${2:-${emulator[*]} \"$varhist\"}; echo EXIT=\$?" Enter
+  fresh_screen
+  tmux_ send-keys "$1 ${2:-${emulator[*]} \"$varhist\"}; echo EXIT=\$?" Enter
   watch_program "shows ^EXIT=[0-9]" "screen"
   wait_for 30 chart_shown
 }

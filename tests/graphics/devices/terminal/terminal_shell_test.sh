@@ -91,7 +91,8 @@ done
 logged() {
   local log="$e2e_work/$2"
   echo "${3:-}${3:+; }${emulator[*]} \"$varhist\" 2>\"$log.err\"" >"$log.sh"
-  tmux_ send-keys "clear; $1 script -q -f -e -E never --log-out \"$log.out\" \
+  fresh_screen
+  tmux_ send-keys "$1 script -q -f -e -E never --log-out \"$log.out\" \
 -c 'bash \"$log.sh\"'; echo EXIT=\$?" Enter
   watch_program "shows ^EXIT=[0-9]" "cat $log.err"
 }
@@ -157,7 +158,8 @@ same_calls=false
 # The give-back is lost on such a terminal, so the pane is given its screen back by hand, on a
 # command line emptied first of a key the program may not have taken.
 for drawing in symbols kitty; do
-  tmux_ send-keys "clear; VARHIST_TERMINAL=$drawing ${emulator[*]} \"$varhist\"; echo EXIT=\$?" \
+  fresh_screen
+  tmux_ send-keys "VARHIST_TERMINAL=$drawing ${emulator[*]} \"$varhist\"; echo EXIT=\$?" \
     Enter
   watch_program "shows ^EXIT=[0-9]" "screen"
   wait_for 30 alternate_screen
