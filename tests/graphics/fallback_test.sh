@@ -96,14 +96,9 @@ check "window, X server stopped" "$graphics_error" "$silent" VARHIST_DEVICE=wind
 check "auto, X server stopped" "$graphics_error" "$silent" DISPLAY="$DISPLAY"
 kill -CONT "$xvfb_pid"
 
-# A socket where an X server's would be, that listens and never answers; a lock file with
-# this script's process number keeps the display number from other servers meanwhile.
-number=44
-while ! (set -C && printf '%10d\n' $$ >"/tmp/.X$number-lock") 2>/dev/null; do
-  number=$((number + 1))
-done
-socket=/tmp/.X11-unix/X$number
-# silent_server PATH|tcp: the listener started on the path, or on a TCP port.
+# The sockets of a local X display, that listen and never answer; the listener chooses a
+# display number no server has.
+# silent_server PATH|tcp|x11: the listener started on the path, on a TCP port or as a display.
 silent_server() {
   rm -f "$e2e_work/listening"
   "${emulator[@]}" "$silent_listener" "$1" >"$e2e_work/listening" &
@@ -112,20 +107,17 @@ silent_server() {
   wait_for 30 test -s "$e2e_work/listening"
   unwatch_program
 }
+mkdir -p /tmp/.X11-unix
+silent_server x11
+number=$(cut -d' ' -f2 "$e2e_work/listening")
 cleanup_display() {
-  rm -f "$socket" "/tmp/.X$number-lock"
+  rm -f "/tmp/.X11-unix/X$number"
   e2e_cleanup
 }
 trap cleanup_display EXIT
-if [[ -e $socket ]]; then
-  echo "$socket is there without its lock file: the silent X socket is left out"
-else
-  mkdir -p /tmp/.X11-unix
-  silent_server "$socket"
-  check "window, silent X socket" "$graphics_error" \
-    "varhist: the display \":$number\" cannot be opened: it accepted the connection but does not answer" \
-    VARHIST_DEVICE=window DISPLAY=":$number"
-fi
+check "window, silent X socket" "$graphics_error" \
+  "varhist: the display \":$number\" cannot be opened: it accepted the connection but does not answer" \
+  VARHIST_DEVICE=window DISPLAY=":$number"
 
 # An X server over TCP that takes the connection and never answers; the port the system
 # chose gives the display number.
