@@ -18,12 +18,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/exec_program.h"
+#include "tests/support/temporary_folder.h"
 
 namespace {
 
@@ -480,6 +482,72 @@ TEST(HostileTest, EveryCaseEndsInTimeWithItsCodeAndTheTerminalBack) {
       EXPECT_EQ(run.Errors(), c.error_line);
     }
   }
+}
+
+// One headless run writing images under an address-space limit: how it ended and what it
+// left in its folder.
+struct LimitedRun {
+  testing_support::ChildResult run;
+  std::set<std::string> files;
+};
+
+LimitedRun ImagesUnder(rlim_t kilobytes) {
+  testing_support::TemporaryFolder folder;
+  testing_support::ChildResult run = testing_support::RunInChild([&] {
+    setenv("VARHIST_DEVICE", "image", 1);
+    setenv("VARHIST_IMAGE_DIR", folder.Path().c_str(), 1);
+    AddressSpace(kilobytes << 10)();
+    testing_support::ExecProgram(V, "varhist");
+  });
+  return {run, folder.Entries()};
+}
+
+// Under every limit from the smallest that writes the four charts down to where the C
+// library itself can no longer be loaded, 4 KB apart: the run writes the charts, or stops
+// with the out-of-memory line and exit code 1, leaving only whole charts before it; never a
+// signal's death or a part-written image. Where that band lies moves from build to build,
+// so the smallest limit that writes the charts is searched for first.
+TEST(HostileTest, ImagesUnderEveryAddressSpaceLimitEndInOrder) {
+  if (UnderSanitizer()) GTEST_SKIP() << "the sanitizer's maps need far more address space";
+#if defined(UNDER_EMULATOR)
+  GTEST_SKIP() << "the emulator's own maps count against the limit";
+#endif
+  const std::set<std::string> all = {"chart-1.png", "chart-2.png", "chart-3.png", "chart-4.png"};
+  auto whole = [&](rlim_t kilobytes) {
+    LimitedRun limited = ImagesUnder(kilobytes);
+    return limited.run.exit_code == 0 && limited.files == all;
+  };
+  rlim_t fails = 256, writes = 256 << 10;
+  ASSERT_FALSE(whole(fails));
+  ASSERT_TRUE(whole(writes));
+  while (writes - fails > 4) {
+    rlim_t middle = (fails + writes) / 2;
+    (whole(middle) ? writes : fails) = middle;
+  }
+  int out_of_memory = 0;
+  for (rlim_t kilobytes = writes; kilobytes > 256; kilobytes -= 4) {
+    SCOPED_TRACE(std::to_string(kilobytes) + " KB");
+    LimitedRun limited = ImagesUnder(kilobytes);
+    const testing_support::ChildResult& run = limited.run;
+    if (run.exit_code == 127) {  // the dynamic loader's failure: no code of the program ran
+      EXPECT_TRUE(limited.files.empty());
+      break;
+    }
+    EXPECT_EQ(run.signal, 0) << strsignal(run.signal) << "; " << run.errors;
+    EXPECT_TRUE(run.output.empty()) << run.output;
+    if (run.exit_code == 0) {
+      EXPECT_EQ(limited.files, all);
+    } else {
+      EXPECT_EQ(run.exit_code, 1);
+      EXPECT_EQ(run.errors, "varhist: out of memory\n");
+      for (size_t chart = 1; chart <= limited.files.size(); ++chart) {
+        EXPECT_EQ(limited.files.count("chart-" + std::to_string(chart) + ".png"), 1u);
+      }
+      ++out_of_memory;
+    }
+    if (testing::Test::HasFailure()) break;  // the first wrong ending tells it
+  }
+  EXPECT_GT(out_of_memory, 0) << "no limit between the loader's and the charts' ran out";
 }
 
 }  // namespace
