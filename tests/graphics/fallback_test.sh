@@ -96,8 +96,8 @@ check "window, X server stopped" "$graphics_error" "$silent" VARHIST_DEVICE=wind
 check "auto, X server stopped" "$graphics_error" "$silent" DISPLAY="$DISPLAY"
 kill -CONT "$xvfb_pid"
 
-# The sockets of a local X display, that listen and never answer; the listener chooses a
-# display number no server has.
+# A local X display's socket that listens and never answers; the listener chooses a display
+# number no server has.
 # silent_server PATH|tcp|x11: the listener started on the path, on a TCP port or as a display.
 silent_server() {
   rm -f "$e2e_work/listening"
