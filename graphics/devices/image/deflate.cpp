@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "graphics/devices/image/huffman_code.h"
 
@@ -164,6 +165,26 @@ uint64_t TokenBits(std::span<const uint32_t> literal_counts,
   return bits;
 }
 
+// A block's code: its own, or the fixed one where that is no larger; and the block's size
+// in bits with it, the end of the block included.
+struct BlockCode {
+  DynamicCode dynamic;
+  bool fixed;
+  uint64_t bits;
+};
+
+BlockCode ChooseCode(std::span<const uint32_t> literal_counts,
+                     std::span<const uint32_t> distance_counts) {
+  DynamicCode dynamic = MakeDynamicCode(literal_counts, distance_counts);
+  const uint64_t own =
+      dynamic.header_bits +
+      TokenBits(literal_counts, distance_counts, dynamic.literal, dynamic.distance);
+  const uint64_t fixed =
+      TokenBits(literal_counts, distance_counts, Fixed().literal, Fixed().distance);
+  // 3: the bits that start every block, its last-block bit and its type.
+  return {std::move(dynamic), fixed <= own, 3 + std::min(own, fixed)};
+}
+
 }  // namespace
 
 RowDeflater::RowDeflater(size_t row_length, std::vector<uint8_t>& out)
@@ -270,11 +291,12 @@ void RowDeflater::Add(Token token) {
 
 // The chunk joins the block, or the block is written and the chunk begins the next.
 void RowDeflater::EndChunk() {
-  const uint64_t chunk_bits = BlockBits(chunk_);
+  const uint64_t chunk_bits = ChooseCode(chunk_.literal, chunk_.distance).bits;
   Counts joined = block_;
   for (size_t s = 0; s < joined.literal.size(); ++s) joined.literal[s] += chunk_.literal[s];
   for (size_t s = 0; s < joined.distance.size(); ++s) joined.distance[s] += chunk_.distance[s];
-  const uint64_t joined_bits = chunk_start_ == 0 ? chunk_bits : BlockBits(joined);
+  const uint64_t joined_bits =
+      chunk_start_ == 0 ? chunk_bits : ChooseCode(joined.literal, joined.distance).bits;
   if (chunk_start_ > 0 &&
       (joined_bits > block_bits_ + chunk_bits || tokens_.size() > MaxBlockTokens)) {
     WriteBlock(chunk_start_, block_, false);
@@ -289,24 +311,13 @@ void RowDeflater::EndChunk() {
   chunk_ = Counts();
 }
 
-// The size of a block of the tokens counted, in the smaller of its two codes.
-uint64_t RowDeflater::BlockBits(const Counts& counts) const {
-  DynamicCode code = MakeDynamicCode(counts.literal, counts.distance);
-  uint64_t dynamic =
-      code.header_bits + TokenBits(counts.literal, counts.distance, code.literal, code.distance);
-  uint64_t fixed = TokenBits(counts.literal, counts.distance, Fixed().literal, Fixed().distance);
-  return 3 + std::min(dynamic, fixed);
-}
-
 // The tokens before `end` as one block.
 void RowDeflater::WriteBlock(size_t end, const Counts& counts, bool last) {
-  DynamicCode code = MakeDynamicCode(counts.literal, counts.distance);
-  const bool fixed =
-      TokenBits(counts.literal, counts.distance, Fixed().literal, Fixed().distance) <=
-      code.header_bits + TokenBits(counts.literal, counts.distance, code.literal, code.distance);
+  const BlockCode chosen = ChooseCode(counts.literal, counts.distance);
+  const DynamicCode& code = chosen.dynamic;
   PutBits(last ? 1 : 0, 1);
-  PutBits(fixed ? 1 : 2, 2);
-  if (fixed) {
+  PutBits(chosen.fixed ? 1 : 2, 2);
+  if (chosen.fixed) {
     WriteTokens(end, Fixed().literal, Fixed().distance);
     return;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/devices/image/adler32.h"
+#include "graphics/devices/image/huffman_code.h"
 
 namespace graphics {
 
@@ -27,9 +28,9 @@ class RowDeflater {
     uint16_t value;  // the byte, or the match's length
     Kind kind;
   };
-  static constexpr size_t LiteralSymbols = 286, DistanceSymbols = 30;  // literals and lengths
+  static constexpr size_t DistanceSymbols = 30;
   struct Counts {
-    std::array<uint32_t, LiteralSymbols> literal{};
+    std::array<uint32_t, MaxSymbols> literal{};  // the literals and the lengths
     std::array<uint32_t, DistanceSymbols> distance{};
   };
 
@@ -40,7 +41,6 @@ class RowDeflater {
   void Match(Kind kind, size_t length);
   void Add(Token token);
   void EndChunk();
-  uint64_t BlockBits(const Counts& counts) const;
   void WriteBlock(size_t end, const Counts& counts, bool last);
   void WriteTokens(size_t end, const std::vector<uint8_t>& literal_lengths,
                    const std::vector<uint8_t>& distance_lengths);

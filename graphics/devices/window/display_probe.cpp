@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include <X11/Xlib.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -236,14 +235,6 @@ void DisplayProbe::LookAtWayland(Clock::time_point deadline) {
   } else if (answered && !look.seat) {
     refusal_ = "it offers no seat (no keyboard), which SDL needs";
   }
-}
-
-int X11ScreenDepth() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 0;
-  int depth = DefaultDepth(display, DefaultScreen(display));
-  XCloseDisplay(display);
-  return depth;
 }
 
 }  // namespace graphics

@@ -35,8 +35,4 @@ class DisplayProbe {
   std::string refusal_;
 };
 
-// The bits a pixel of the X display's default screen, from a connection of its own; 0 when
-// it cannot be opened. Only for a display that has answered.
-int X11ScreenDepth();
-
 }  // namespace graphics

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
@@ -157,6 +158,16 @@ bool StartVideo(bool x11) {
     SDL_Delay(OpenRetryMs);
   }
   return NotStarted(x11, runtime::Printable(SDL_GetError()));
+}
+
+// The bits a pixel of the X display's default screen, from a connection of its own; 0 when
+// it cannot be opened. Only for a display that has answered.
+int X11ScreenDepth() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  int depth = DefaultDepth(display, DefaultScreen(display));
+  XCloseDisplay(display);
+  return depth;
 }
 
 // Whether libdecor finds a plugin to draw decorations with, where it looks for one.
