@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "benchmarks/whole_run.h"
 
 namespace {
 
@@ -21,31 +19,15 @@ constexpr char Day[] = "2026-01-01 ";
 constexpr char TimeOfDay[] = "12:34:56.78";
 constexpr long double MaxY = 479;  // of the image device's 640 x 480 charts
 
-struct Run {
-  double ms;
-  long peak_kb;
-};
-
-// Runs the program to its end with its standard output into `output` (or thrown away).
-Run RunOnce(const char* program, const char* output) {
-  timespec start{}, end{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (std::freopen(output, "w", stdout) == nullptr) _exit(126);
-    execl(program, program, nullptr);
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+// Runs the program to its end with its standard output into `output`; a failed run ends
+// the comparison.
+benchmark_support::WholeRun RunOnce(const char* program, const char* output) {
+  benchmark_support::WholeRun run = benchmark_support::RunToEnd(program, output);
+  if (!run.ok) {
     std::fprintf(stderr, "%s failed\n", program);
     std::exit(1);
   }
-  double ms = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
-  return {ms, usage.ru_maxrss};
+  return run;
 }
 
 std::string Output(const std::string& command) {
@@ -83,11 +65,6 @@ std::string HeightsOfCounts(const std::string& counts) {
   return heights;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +88,8 @@ int main(int argc, char** argv) {
   std::vector<double> varhist_ms, reference_ms, ratios;
   long varhist_kb = 0, reference_kb = 0;
   for (int pair = 0; pair < pairs; ++pair) {
-    Run reference = RunOnce(COMPUTE_REFERENCE, "/dev/null");
-    Run varhist = RunOnce(VARHIST_BINARY, "/dev/null");
+    benchmark_support::WholeRun reference = RunOnce(COMPUTE_REFERENCE, "/dev/null");
+    benchmark_support::WholeRun varhist = RunOnce(VARHIST_BINARY, "/dev/null");
     reference_ms.push_back(reference.ms);
     varhist_ms.push_back(varhist.ms);
     ratios.push_back(varhist.ms / reference.ms);
@@ -121,9 +98,9 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(folder);
   std::printf("%d pairs at %s\n", pairs, TimeOfDay);
-  std::printf("varhist, image device: median %.2f ms, peak %ld kB\n", Median(varhist_ms),
+  std::printf("varhist, image device: median %.2f ms, peak %ld kB\n", benchmark_support::Median(varhist_ms),
               varhist_kb);
-  std::printf("compute-only reference: median %.2f ms, peak %ld kB\n", Median(reference_ms),
+  std::printf("compute-only reference: median %.2f ms, peak %ld kB\n", benchmark_support::Median(reference_ms),
               reference_kb);
-  std::printf("ratio varhist / reference: median of pairs %.3f\n", Median(ratios));
+  std::printf("ratio varhist / reference: median of pairs %.3f\n", benchmark_support::Median(ratios));
 }

@@ -2,15 +2,10 @@
 // VisitedList, and the whole process's start against a trivial C++ program's.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string_view>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
+#include "benchmarks/whole_run.h"
 #include "fixtures/counter_net.h"
 #include "reachtree/net.h"
 #include "reachtree/report_texts.h"
@@ -20,6 +15,8 @@
 
 namespace {
 
+using benchmark_support::RunToEnd;
+using benchmark_support::WholeRun;
 using reachtree::Net;
 
 // Takes the report's bytes and keeps their count, so the walk's output is not optimised away.
@@ -57,26 +54,6 @@ void BM_WalkSixHundredMarkings(benchmark::State& bench) {
 BENCHMARK(BM_WalkBuiltInNet);
 BENCHMARK(BM_WalkSixHundredMarkings);
 
-// The seconds from starting the program (its output into /dev/null) to its end; a negative
-// value when it could not start or did not exit with 0.
-double WholeRun(const char* program) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  char* const arguments[] = {const_cast<char*>(program), nullptr};
-  timespec start{}, end{};
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  pid_t pid = 0;
-  int status = 0;
-  bool ran = posix_spawn(&pid, program, &actions, nullptr, arguments, environ) == 0 &&
-             waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!ran) return -1;
-  return static_cast<double>(end.tv_sec - start.tv_sec) +
-         static_cast<double>(end.tv_nsec - start.tv_nsec) * 1e-9;
-}
-
 // reachtree and the trivial program run in pairs, each pair in the other order than the
 // last, so that both see the same state of the machine; the counter is the median of the
 // pairs' ratios (reachtree's time over the trivial program's).
@@ -84,16 +61,15 @@ void BM_StartAgainstTrivialProgram(benchmark::State& bench) {
   std::vector<double> ratios;
   for (auto _ : bench) {
     bool reachtree_first = ratios.size() % 2 == 0;
-    double first = WholeRun(reachtree_first ? REACHTREE_BINARY : TRIVIAL_PROGRAM);
-    double second = WholeRun(reachtree_first ? TRIVIAL_PROGRAM : REACHTREE_BINARY);
-    if (first <= 0 || second <= 0) {
+    WholeRun first = RunToEnd(reachtree_first ? REACHTREE_BINARY : TRIVIAL_PROGRAM, "/dev/null");
+    WholeRun second = RunToEnd(reachtree_first ? TRIVIAL_PROGRAM : REACHTREE_BINARY, "/dev/null");
+    if (!first.ok || !second.ok) {
       bench.SkipWithError("a run failed");
       return;
     }
-    ratios.push_back(reachtree_first ? first / second : second / first);
+    ratios.push_back(reachtree_first ? first.ms / second.ms : second.ms / first.ms);
   }
-  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-  bench.counters["ratio_median"] = ratios[ratios.size() / 2];
+  bench.counters["ratio_median"] = benchmark_support::Median(ratios);
 }
 BENCHMARK(BM_StartAgainstTrivialProgram)->Unit(benchmark::kMillisecond)->Iterations(400);
 

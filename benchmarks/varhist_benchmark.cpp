@@ -2,16 +2,15 @@
 // they need (the C library's and the runtime's), the chart, and the whole headless run with
 // its peak memory.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <stdlib.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
+#include "benchmarks/whole_run.h"
 #include "graphics/core/device.h"
 #include "graphics/core/key_per_frame_device.h"
 #include "graphics/graph.h"
@@ -113,16 +112,9 @@ BENCHMARK(DrawChart)->Unit(benchmark::kMicrosecond);
 void WholeProcess(benchmark::State& bench, const char* program) {
   long peak_kb = 0;
   for (auto _ : bench) {
-    pid_t pid = fork();
-    if (pid == 0) {
-      execl(program, program, nullptr);
-      _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) bench.SkipWithError("the run failed");
-    peak_kb = std::max(peak_kb, usage.ru_maxrss);
+    benchmark_support::WholeRun run = benchmark_support::RunToEnd(program, "/dev/null");
+    if (!run.ok) bench.SkipWithError("the run failed");
+    peak_kb = std::max(peak_kb, run.peak_kb);
   }
   bench.counters["peak_rss_kB"] = static_cast<double>(peak_kb);
 }
