@@ -161,6 +161,8 @@ SixelPicture DecodeSixel(std::string_view sequence) {
   return picture;
 }
 
+int ReadBack(int percent) { return (percent * 255 + 50) / 100; }
+
 int PaletteColourOf(const SixelPicture& picture, int reg) {
   auto defined = picture.colours.find(reg);
   if (defined == picture.colours.end()) return -1;
@@ -168,7 +170,7 @@ int PaletteColourOf(const SixelPicture& picture, int reg) {
     bool near = true;
     for (int channel = 0; channel < 3; ++channel) {
       int wanted = static_cast<int>(graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF);
-      near = near && std::abs((defined->second[channel] * 255 + 50) / 100 - wanted) <= 1;
+      near = near && std::abs(ReadBack(defined->second[channel]) - wanted) <= 1;
     }
     if (near) return colour;
   }

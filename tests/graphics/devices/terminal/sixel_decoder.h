@@ -34,8 +34,11 @@ struct SixelPicture {
 
 SixelPicture DecodeSixel(std::string_view sequence);
 
+// The channel 0..255 a terminal reads a percentage back as: p * 255 / 100, rounded.
+int ReadBack(int percent);
+
 // The palette colour (0 to 15) that the register holds, as a terminal reads its percentages
-// back (p * 255 / 100, rounded): each channel within one of the colour's, the most a whole
+// back: each channel within one of the colour's, the most a whole
 // percentage can miss by; -1 for a register not defined or no palette colour.
 int PaletteColourOf(const SixelPicture& picture, int reg);
 

@@ -18,6 +18,7 @@ using graphics::EncodeSixel;
 using graphics::Framebuffer;
 using testing_support::DecodeSixel;
 using testing_support::PaletteColourOf;
+using testing_support::ReadBack;
 using testing_support::SixelPicture;
 
 // Random pixels: a band holds many colours, and runs are short.
@@ -166,34 +167,21 @@ Framebuffer AllColours() {
   return frame;
 }
 
-TEST(SixelTest, PaletteInPercentComesBackWithinFivePercent) {
-  SixelPicture picture = DecodeSixel(EncodeSixel(AllColours(), 1));
-  ASSERT_EQ(picture.colours.size(), 16u);
-  for (int colour = 0; colour < graphics::ColourCount; ++colour) {
-    for (int channel = 0; channel < 3; ++channel) {
-      int wanted = graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF;
-      int percent = picture.colours[picture.Register(colour, 0)][channel];
-      int back = (percent * 255 + 50) / 100;
-      EXPECT_LE(std::abs(back - wanted), 255 * 5 / 100)
-          << "colour " << colour << " channel " << channel << ": " << percent << " %";
-    }
-  }
-}
-
-// A percentage is read back as p * 255 / 100, rounded: no neighbour of the chosen one comes
-// back nearer the palette's channel.
+// A percentage is read back as p * 255 / 100, rounded: each channel comes back within five
+// percent, and no neighbour of the chosen percentage comes back nearer the palette's channel.
 TEST(SixelTest, PaletteInPercentIsTheNearestStep) {
   SixelPicture picture = DecodeSixel(EncodeSixel(AllColours(), 1));
   ASSERT_EQ(picture.colours.size(), 16u);
-  auto back = [](int percent) { return (percent * 255 + 50) / 100; };
   for (int colour = 0; colour < graphics::ColourCount; ++colour) {
     for (int channel = 0; channel < 3; ++channel) {
+      SCOPED_TRACE("colour " + std::to_string(colour) + " channel " + std::to_string(channel));
       int wanted = graphics::DefaultPalette[colour] >> (16 - 8 * channel) & 0xFF;
       int percent = picture.colours[picture.Register(colour, 0)][channel];
+      EXPECT_LE(std::abs(ReadBack(percent) - wanted), 255 * 5 / 100) << percent << " %";
       for (int neighbour : {percent - 1, percent + 1}) {
         if (neighbour < 0 || neighbour > 100) continue;
-        EXPECT_LE(std::abs(back(percent) - wanted), std::abs(back(neighbour) - wanted))
-            << "colour " << colour << " channel " << channel << ": " << percent << " %";
+        EXPECT_LE(std::abs(ReadBack(percent) - wanted), std::abs(ReadBack(neighbour) - wanted))
+            << percent << " %";
       }
     }
   }
