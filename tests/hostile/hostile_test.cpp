@@ -219,14 +219,14 @@ class PtyRun {
 
 void Nothing() {}
 
+// The user nobody, where the tests run as root; false where the switch failed.
+bool BecomeNobody() { return getuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); }
+
 // An unprivileged user, where the tests run as root, limited to `count` processes and
 // threads: a limit on processes binds only such users.
 std::function<void()> AsNobodyWithProcesses(rlim_t count) {
   return [count] {
-    if (getuid() == 0) {
-      setgid(65534);
-      setuid(65534);
-    }
+    BecomeNobody();
     rlimit limit{count, count};
     setrlimit(RLIMIT_NPROC, &limit);
   };
@@ -436,14 +436,9 @@ std::vector<HostileCase> Cases() {
 // Whether the user nobody may run the program; a build below a private folder (root's home)
 // is out of its reach.
 bool NobodyCanRun(const char* program) {
-  if (getuid() != 0) return true;
-  pid_t child = fork();
-  if (child == 0) {
-    _exit(setgid(65534) == 0 && setuid(65534) == 0 && access(program, X_OK) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
+  return testing_support::RunInChild([program] {
+           _exit(BecomeNobody() && access(program, X_OK) == 0 ? 0 : 1);
+         }).exit_code == 0;
 }
 
 bool UnderSanitizer() {
