@@ -14,6 +14,6 @@ int main() {
   runtime::TrapFloatFaults();
 
   static varhist::VarhistState state{};
-  varhist::RunProgram(state, varhist::PlatformClock(), varhist::PlatformDevice());
+  varhist::RunProgram(state, varhist::PlatformClock(), varhist::PlatformDevice(state));
   runtime::Stop(0);
 }

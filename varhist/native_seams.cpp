@@ -5,7 +5,7 @@
 
 namespace varhist {
 
-graphics::DeviceOpener PlatformDevice() {
+graphics::DeviceOpener PlatformDevice(const VarhistState&) {
   return [devices = DeviceSettingsFromEnvironment()] { return graphics::OpenDevice(devices); };
 }
 

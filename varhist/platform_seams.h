@@ -3,11 +3,13 @@
 
 #include "graphics/graph.h"
 #include "runtime/clock.h"
+#include "varhist/stores.h"
 
 namespace varhist {
 
-// Opens the device that shows the charts and gives the keys; called by InitGraph.
-graphics::DeviceOpener PlatformDevice();
+// Opens the device that shows the charts and gives the keys; called by InitGraph. A platform
+// that tells its user more of each chart than its pixels reads it from the state.
+graphics::DeviceOpener PlatformDevice(const VarhistState& state);
 // The clock the run is seeded from.
 runtime::Clock& PlatformClock();
 

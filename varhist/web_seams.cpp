@@ -1,11 +1,48 @@
-// The seams of varhist in a web page: the page's canvas and keys, the page's clock.
+// The seams of varhist in a web page: the page's canvas and keys, the page's clock, and the
+// counts of each chart for the page's text beside it.
+#include <memory>
+#include <utility>
+
+#include <emscripten.h>
+
 #include "graphics/devices/canvas/canvas.h"
 #include "runtime/web/page_clock.h"
 #include "varhist/platform_seams.h"
 
 namespace varhist {
+namespace {
 
-graphics::DeviceOpener PlatformDevice() { return graphics::OpenCanvasDevice; }
+// The page's Module.chartShown(counts, binWidth) learns each chart as it is shown.
+EM_JS(void, page_chart_shown, (const int16_t* counts, int count, double bin_width), {
+  Module['chartShown'](Array.from(HEAP16.subarray(counts >> 1, (counts >> 1) + count)),
+                       bin_width);
+});
+
+// The canvas, telling the page the histogram and bin width of every chart it shows.
+class ChartPage : public graphics::Device {
+ public:
+  ChartPage(std::unique_ptr<graphics::Device> canvas, const VarhistState& state)
+      : canvas_(std::move(canvas)), state_(state) {}
+
+  graphics::ScreenSize Size() const override { return canvas_->Size(); }
+  void Show(const graphics::Framebuffer& frame) override {
+    canvas_->Show(frame);
+    page_chart_shown(&state_.Histogram[1], BinCount, state_.BinWidth);
+  }
+  bool KeyWaiting() override { return canvas_->KeyWaiting(); }
+  uint8_t ReadKey() override { return canvas_->ReadKey(); }
+  void Close() override { canvas_->Close(); }
+
+ private:
+  std::unique_ptr<graphics::Device> canvas_;
+  const VarhistState& state_;
+};
+
+}  // namespace
+
+graphics::DeviceOpener PlatformDevice(const VarhistState& state) {
+  return [&state] { return std::make_unique<ChartPage>(graphics::OpenCanvasDevice(), state); };
+}
 
 runtime::Clock& PlatformClock() {
   static runtime::PageClock clock;

@@ -23,10 +23,15 @@ ChromiumKeys = {
     'a': {'key': 'a', 'code': 'KeyA', 'windowsVirtualKeyCode': 65, 'text': 'a'},
     'Escape': {'key': 'Escape', 'code': 'Escape', 'windowsVirtualKeyCode': 27},
     'Ctrl+C': {'key': 'c', 'code': 'KeyC', 'windowsVirtualKeyCode': 67, 'modifiers': 2},
+    'Tab': {'key': 'Tab', 'code': 'Tab', 'windowsVirtualKeyCode': 9},
+    'F5': {'key': 'F5', 'code': 'F5', 'windowsVirtualKeyCode': 116},
+    'Ctrl+R': {'key': 'r', 'code': 'KeyR', 'windowsVirtualKeyCode': 82, 'modifiers': 2},
+    'Ctrl+=': {'key': '=', 'code': 'Equal', 'windowsVirtualKeyCode': 187, 'modifiers': 2},
 }
 WebDriverKeys = {
     'Return': ['\ue006'], 'F1': ['\ue031'], 'a': ['a'], 'Escape': ['\ue00c'],
-    'Ctrl+C': ['\ue009', 'c'],
+    'Ctrl+C': ['\ue009', 'c'], 'Tab': ['\ue004'], 'F5': ['\ue035'], 'Ctrl+R': ['\ue009', 'r'],
+    'Ctrl+=': ['\ue009', '='],
 }
 
 
@@ -35,12 +40,13 @@ class BrowserGone(Exception):
 
 
 class Protocol:
-    """Numbered commands over one WebSocket; events are skipped."""
+    """Numbered commands over one WebSocket; the events that come between are kept."""
 
     def __init__(self, url):
         self.socket = websocket.create_connection(url, timeout=CommandTimeout,
                                                   suppress_origin=True)
         self.next_id = 0
+        self.events = []
 
     def call(self, method, params=None, session=None):
         self.next_id += 1
@@ -50,6 +56,8 @@ class Protocol:
         self.socket.send(json.dumps(message))
         while True:
             answer = json.loads(self.socket.recv())
+            if 'method' in answer and 'id' not in answer:
+                self.events.append(answer)
             if answer.get('id') != self.next_id:
                 continue
             if 'error' in answer and answer['error']:
@@ -128,14 +136,40 @@ class Chromium(Browser):
         page = next(t for t in targets if t['type'] == 'page')
         self.protocol = Protocol(page['webSocketDebuggerUrl'])
         self.protocol.call('Page.enable')
+        self.protocol.call('Runtime.enable')
+        self.protocol.call('Log.enable')
 
-    def open(self, url, width, height, preload, touch=False):
+    def open(self, url, width, height, preload, touch=False, ratio=1):
         self.protocol.call('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': touch})
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': touch})
         self.protocol.call('Emulation.setTouchEmulationEnabled', {'enabled': touch})
         self.protocol.call('Page.addScriptToEvaluateOnNewDocument', {'source': preload})
+        self.protocol.events.clear()
         self.protocol.call('Page.navigate', {'url': url})
         wait_for(lambda: self.evaluate('document.readyState') == 'complete', 'the page')
+
+    def console_problems(self):
+        """The errors, warnings and uncaught exceptions of the page since it was opened."""
+        self.evaluate('0')  # the events before now have come
+        problems = []
+        for event in self.protocol.events:
+            method, params = event['method'], event['params']
+            if method == 'Runtime.exceptionThrown':
+                problems.append(params['exceptionDetails'].get('text', 'an exception'))
+            elif method == 'Runtime.consoleAPICalled' and params['type'] in ('error',
+                                                                               'warning'):
+                problems.append(' '.join(str(a.get('value', a.get('description')))
+                                         for a in params['args']))
+            elif method == 'Log.entryAdded' and params['entry']['level'] in ('error',
+                                                                              'warning'):
+                problems.append(params['entry']['text'])
+        return problems
+
+    def accessible_names(self, role):
+        """The names of the page's accessible nodes of this role."""
+        nodes = self.protocol.call('Accessibility.getFullAXTree')['nodes']
+        return [node.get('name', {}).get('value', '') for node in nodes
+                if node.get('role', {}).get('value') == role]
 
     def evaluate(self, expression):
         result = self.protocol.call('Runtime.evaluate', {
@@ -201,11 +235,12 @@ class Firefox(Browser):
         self.protocol = Protocol(wait_for(address, 'Firefox\'s WebDriver BiDi port') +
                                  '/session')
         self.protocol.call('session.new', {'capabilities': {}})
+        self.protocol.call('session.subscribe', {'events': ['log.entryAdded']})
         tree = self.protocol.call('browsingContext.getTree', {})
         self.context = tree['contexts'][0]['context']
         self.preloads = []
 
-    def open(self, url, width, height, preload, touch=False):
+    def open(self, url, width, height, preload, touch=False, ratio=1):
         self.touch = touch
         for script in self.preloads:
             self.protocol.call('script.removePreloadScript', {'script': script})
@@ -213,9 +248,22 @@ class Firefox(Browser):
             'functionDeclaration': f'() => {{ {preload} }}'})['script']]
         self.protocol.call('browsingContext.setViewport', {
             'context': self.context, 'viewport': {'width': width, 'height': height},
-            'devicePixelRatio': 1})
+            'devicePixelRatio': ratio})
+        self.protocol.events.clear()
         self.protocol.call('browsingContext.navigate', {
             'context': self.context, 'url': url, 'wait': 'complete'})
+
+    def console_problems(self):
+        """The errors, warnings and uncaught exceptions of the page since it was opened."""
+        self.evaluate('0')  # the events before now have come
+        return [event['params'].get('text') or event['params'].get('type')
+                for event in self.protocol.events
+                if event['method'] == 'log.entryAdded' and
+                event['params'].get('level') in ('error', 'warn')]
+
+    def accessible_names(self, role):
+        """Firefox's remote protocols show no accessibility tree: None."""
+        return None
 
     def evaluate(self, expression):
         result = self.protocol.call('script.evaluate', {

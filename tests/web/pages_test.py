@@ -1,37 +1,46 @@
 #!/usr/bin/python3
-# The web pages in a real browser, opened from disk: varhist's charts pixel for pixel as the
-# native image device draws them at the same time, at scale 1 and 2 and shrunk on a phone,
-# with keys, clicks and taps, and every stop; reachtree's report as text and as its file.
-# Usage: pages_test.py chromium|firefox PAGES_FOLDER VARHIST REACHTREE FAKETIME_LIBRARY
+# The web pages in a real browser, opened from disk: varhist's charts as the native image
+# device draws them at the same time, in device pixels at every screen's pixel ratio, what the
+# page says of each chart and its counts, its keys, clicks and taps, bad addresses, every
+# stop, a quiet console; reachtree's report as text and as its two files.
+# Usage: pages_test.py chromium|firefox PAGES_FOLDER VARHIST REACHTREE CHART_COUNTS
+#        FAKETIME_LIBRARY
 import base64
+import math
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
 import traceback
+from fractions import Fraction
 
 import browsers
-from png import read_png
+from png import read_png, read_rgb
 
 SkipCode = 77  # ctest's skip
 Times = ['12:34:56.78', '07:05:09.41']
 ZeroDrawTime = '19:41:21.01'  # draw 903 is 0: the exponential phase's logarithm of it fails
+Names = ['uniform', 'exponential', 'Erlang', 'hyperexponential']
+White = (255, 255, 255)
 
-# Counts the frames put on the canvas, so that a test knows when a chart is shown.
+# Records each key press once the page has handled it, and whether the page took it.
 Preload = '''
-window.shownCharts = 0;
-const put = CanvasRenderingContext2D.prototype.putImageData;
-CanvasRenderingContext2D.prototype.putImageData = function() {
-  put.apply(this, arguments);
-  window.shownCharts += 1;
-};
+window.keysSeen = [];
+window.addEventListener('keydown', event => setTimeout(() => window.keysSeen.push(
+    {key: event.key, taken: event.defaultPrevented}), 0));
 '''
 
-State = '''({shown: window.shownCharts, exit: document.body.dataset.exitCode ?? null,
+State = '''({chart: Number(document.body.dataset.chart || 0),
+  exit: document.body.dataset.exitCode ?? null,
   output: document.getElementById('output').textContent})'''
-CanvasPlace = '''(() => { const r = document.getElementById('chart').getBoundingClientRect();
-  return {x: r.x, y: r.y, width: r.width, height: r.height}; })()'''
+# The chart's rectangle in device pixels of the page, and the pixel ratio.
+ChartPlace = '''(() => { const canvas = document.getElementById('chart');
+  const box = canvas.getBoundingClientRect(), ratio = devicePixelRatio;
+  const frame = (canvas.dataset.frame || '0 0 0 0').split(' ').map(Number);
+  return {x: Math.round(box.x * ratio) + frame[0], y: Math.round(box.y * ratio) + frame[1],
+          width: frame[2], height: frame[3], ratio: ratio}; })()'''
 
 
 class Failure(Exception):
@@ -56,6 +65,38 @@ def native_charts(varhist, faketime, time, folder):
     return charts, run.returncode
 
 
+def native_counts(chart_counts, time):
+    """The 50 counts of each chart the program shows at this time of day."""
+    lines = subprocess.run([chart_counts, time], capture_output=True, timeout=120,
+                           text=True).stdout.splitlines()
+    return [[int(n) for n in line.split()[1:51]] for line in lines if line.startswith('chart')]
+
+
+def uniform_counts(time):
+    """The first chart's counts as a model of the generator and the bins computes them."""
+    hour, minute, second, hundredths = (int(n) for n in re.split('[:.]', time))
+    seed = (second * 256 + hundredths) << 16 | hour * 256 + minute
+    width = Fraction(0.02)  # the double nearest to 0.02
+    counts = [0] * 50
+    for _ in range(5000):
+        seed = (seed * 134775813 + 1) % 2**32
+        draw = Fraction(seed ^ 0x80000000, 2**32)
+        sample = Fraction(struct.unpack('f', struct.pack('f', float(draw)))[0])
+        counts[math.floor(extended(sample / width))] += 1
+    return counts
+
+
+def extended(value):
+    """A positive value rounded to a 64-bit significand, to nearest, ties to even."""
+    if value == 0:
+        return value
+    exponent = value.numerator.bit_length() - value.denominator.bit_length()
+    if value < Fraction(2) ** exponent:
+        exponent -= 1
+    scale = Fraction(2) ** (63 - exponent)
+    return Fraction(round(value * scale)) / scale
+
+
 def wait_state(browser, condition, what):
     """The page's state once the condition holds, or at once when the run has ended."""
     def state():
@@ -65,102 +106,286 @@ def wait_state(browser, condition, what):
     return browsers.wait_for(state, what)
 
 
-def expect_pixels(shot, chart, scale, what):
-    height, width = len(chart) * scale, len(chart[0]) * scale
-    check(len(shot) == height and len(shot[0]) == width,
-          f'{what}: screenshot {len(shot[0])} x {len(shot)}, not {width} x {height}')
-    wrong = [(x, y) for y in range(height) for x in range(width)
-             if shot[y][x] != chart[y // scale][x // scale]]
-    if wrong:
-        x, y = wrong[0]
-        raise Failure(f'{what}: {len(wrong)} pixels differ, the first at ({x}, {y}): '
-                      f'{shot[y][x]}, not {chart[y // scale][x // scale]}')
+def open_page(browser, pages, query, viewport, ratio=1, touch=False):
+    browser.open(f'file://{pages}/varhist.html{query}', *viewport, Preload, touch=touch,
+                 ratio=ratio)
 
 
-def advance_by(browser, step, place):
-    """Presses a key, or clicks or taps the chart's middle."""
-    middle = (place['x'] + place['width'] / 2, place['y'] + place['height'] / 2)
-    if step == 'click':
-        browser.click(*middle)
-    elif step == 'tap':
-        browser.tap(*middle)
+def wait_chart(browser, n, what):
+    state = wait_state(browser, lambda s: s['chart'] >= n, what)
+    check(state['exit'] is None and state['chart'] == n,
+          f'{what}: chart {state["chart"]}, the run ended with {state["exit"]}: '
+          f'{state["output"]!r}')
+    return browser.evaluate_json(ChartPlace)
+
+
+def wait_end(browser, code, what):
+    state = wait_state(browser, lambda s: False, what)
+    check(state['exit'] == str(code) and
+          state['output'].endswith(f'The run ended with exit code {code}.\n'),
+          f'{what}: the run ended with {state["exit"]}: {state["output"]!r}')
+    return state
+
+
+def shot_of(browser, viewport):
+    """The whole viewport in device pixels: (width, height, RGB bytes)."""
+    return read_rgb(browser.screenshot(0, 0, *viewport))
+
+
+def pixel(shot, x, y):
+    width, _, data = shot
+    at = (y * width + x) * 3
+    return tuple(data[at:at + 3])
+
+
+def expect_whole_scale(shot, chart, place, scale, what):
+    """Every device pixel is the native pixel under it, enlarged by the scale."""
+    width, height, data = shot
+    check(place['x'] + place['width'] <= width and place['y'] + place['height'] <= height,
+          f'{what}: the chart at {place} is not inside the {width} x {height} screenshot')
+    for y in range(place['height']):
+        row = chart[y // scale]
+        expected = b''.join(bytes(row[x // scale]) for x in range(place['width']))
+        at = ((place['y'] + y) * width + place['x']) * 3
+        if data[at:at + len(expected)] != expected:
+            x = next(x for x in range(place['width'])
+                     if data[at + 3 * x:at + 3 * x + 3] != expected[3 * x:3 * x + 3])
+            raise Failure(f'{what}: at scale {scale} device pixel ({x}, {y}) of the chart is '
+                          f'{pixel(shot, place["x"] + x, place["y"] + y)}, not '
+                          f'{row[x // scale]}')
+
+
+def isolated_lines(chart):
+    """White one-pixel lines, vertical and horizontal, with one colour two pixels deep on
+    each side and the same three pixels along them (outside the chart is black): every
+    third pixel of them, as (x, y, dx, dy, before, after) with (dx, dy) across the line."""
+    height, width = len(chart), len(chart[0])
+
+    def at(x, y):
+        return chart[y][x] if 0 <= x < width and 0 <= y < height else (0, 0, 0)
+    lines = []
+    for y in range(0, height, 3):
+        for x in range(0, width, 3):
+            if at(x, y) != White:
+                continue
+            for dx, dy in ((1, 0), (0, 1)):
+                before, after = at(x - dx, y - dy), at(x + dx, y + dy)
+                expected = {-2: before, -1: before, 0: White, 1: after, 2: after}
+                if White not in (before, after) and all(
+                        at(x + j * dx + k * dy, y + j * dy + k * dx) == colour
+                        for k in (-1, 0, 1) for j, colour in expected.items()):
+                    lines.append((x, y, dx, dy, before, after))
+    return lines
+
+
+def expect_even_lines(shot, chart, place, what):
+    """Between whole scales: each isolated line covers about one frame pixel's width of
+    device pixels, blended in at most two of them, and inside each area its exact colour."""
+    scales = (place['width'] / len(chart[0]), place['height'] / len(chart))
+
+    def device(x, y):  # the screenshot's pixel at the chart's device pixel, black outside
+        x, y = place['x'] + x, place['y'] + y
+        return pixel(shot, x, y) if 0 <= x < shot[0] and 0 <= y < shot[1] else (0, 0, 0)
+    lines = isolated_lines(chart)
+    check(len(lines) > 100, f'{what}: only {len(lines)} isolated lines to measure')
+    for x, y, dx, dy, before, after in lines:
+        across, along = (0, 1) if dx else (1, 0)  # axis indexes
+        spot, scale = (x, y), scales[across]
+        middle = math.floor((spot[along] + 0.5) * scales[along])
+        coverage, blended = 0.0, 0
+        for d in range(math.floor((spot[across] - 1) * scale),
+                       math.ceil((spot[across] + 2) * scale)):
+            value = device(d, middle) if dx else device(middle, d)
+            side = before if d + 0.5 < (spot[across] + 0.5) * scale else after
+            channel = max(range(3), key=lambda c: 255 - side[c])
+            share = min(1.0, max(0.0, (value[channel] - side[channel]) /
+                                 (255 - side[channel])))
+            coverage += share
+            blended += 0.02 < share < 0.98
+        check(abs(coverage - scale) <= 0.25 * scale and blended <= 2,
+              f'{what}: the line across ({x}, {y}) covers {coverage:.2f} device pixels at '
+              f'scale {scale:.3f}, {blended} of them blended')
+    # The middle of every other frame pixel whose neighbours all share its colour.
+    for y in range(1, len(chart) - 1, 2):
+        for x in range(1, len(chart[0]) - 1, 2):
+            colour = chart[y][x]
+            if all(chart[y + j][x + i] == colour for j in (-1, 0, 1) for i in (-1, 0, 1)):
+                shown = device(math.floor((x + 0.5) * scales[0]),
+                               math.floor((y + 0.5) * scales[1]))
+                check(shown == colour, f'{what}: inside at ({x}, {y}) {shown}, not {colour}')
+
+
+def expect_no_overflow(browser, what):
+    wide = browser.evaluate_json('''[...document.querySelectorAll('body *')]
+        .filter(e => e.getBoundingClientRect().right > innerWidth + 0.5)
+        .map(e => e.tagName + '#' + e.id)''')
+    check(not wide, f'{what}: these end right of the viewport: {wide}')
+
+
+def screen_case(browser, pages, natives, viewport, ratio, touch=False):
+    """Chart 1 at this screen in device pixels: large, crisp at a whole scale, even between;
+    the rest of the run by taps below the chart or keys; the chart never moves."""
+    what = f'{viewport[0]} x {viewport[1]} at {ratio}'
+    open_page(browser, pages, f'?time={Times[0]}', viewport, ratio, touch)
+    place = wait_chart(browser, 1, what)
+    largest = min(viewport[0], (viewport[1] - 100) * 4 / 3) * ratio
+    check(place['ratio'] == ratio and place['width'] >= 0.7 * largest and
+          abs(place['width'] * 3 - place['height'] * 4) <= 4,
+          f'{what}: the chart is at {place}, the largest 4:3 width is {largest}')
+    chart = natives[Times[0]][0]
+    shot = shot_of(browser, viewport)
+    if place['width'] % 640 == 0:
+        expect_whole_scale(shot, chart, place, place['width'] // 640, what)
     else:
-        browser.press(step)
+        expect_even_lines(shot, chart, place, what)
+    if touch:
+        expect_no_overflow(browser, what)
+    for n in range(2, 5):
+        if touch:  # just above the page's bottom, below the chart
+            browser.tap(viewport[0] / 2, viewport[1] - 10)
+        else:
+            browser.press('Return')
+        before_end = wait_chart(browser, n, f'{what}, chart {n}')
+    browser.press('Return')
+    wait_end(browser, 0, f'{what}: the end')
+    after = browser.evaluate_json(ChartPlace)
+    check(after == before_end == place, f'{what}: the chart moved: {place}, {after}')
 
 
 def charts_case(browser, pages, native, time, viewport, scale, steps):
-    """Goes through the four charts, comparing each with the native one."""
-    browser.open(f'file://{pages}/varhist.html?time={time}', *viewport, Preload)
+    """Goes through the four charts at a whole scale, comparing each with the native one."""
+    open_page(browser, pages, f'?time={time}', viewport)
     for n, step in enumerate(steps, start=1):
         what = f'{time} at {viewport[0]} x {viewport[1]}, chart {n}'
-        state = wait_state(browser, lambda s: s['shown'] >= n, what)
-        check(state['exit'] is None, f'{what}: the run ended with {state["exit"]}: '
-              f'{state["output"]!r}')
-        place = browser.evaluate_json(CanvasPlace)
+        place = wait_chart(browser, n, what)
         check(place['width'] == 640 * scale and place['height'] == 480 * scale,
               f'{what}: the chart is {place["width"]} x {place["height"]} at scale {scale}')
-        shot = read_png(browser.screenshot(place['x'], place['y'], place['width'],
-                                           place['height']))
-        expect_pixels(shot, native[n - 1], scale, what)
-        advance_by(browser, step, place)
-    state = wait_state(browser, lambda s: False, f'{time}: the end')
-    check(state['exit'] == '0' and state['output'] == 'The run ended with exit code 0.\n',
-          f'{time}: the run ended with {state["exit"]}: {state["output"]!r}')
+        expect_whole_scale(shot_of(browser, viewport), native[n - 1], place, scale, what)
+        if step == 'click':
+            browser.click(place['x'] + place['width'] / 2, place['y'] + place['height'] / 2)
+        else:
+            browser.press(step)
+    wait_end(browser, 0, f'{time}: the end')
     shown = browser.evaluate_json('''[document.getElementById('time').textContent,
         document.getElementById('again').getAttribute('href')]''')
     check(shown == [time, f'?time={time}'], f'{time}: the page shows {shown}')
 
 
-def phone_case(browser, pages, time):
-    """A phone held upright: the chart shrunk to the width with its shape, taps go on."""
-    width, height = 390, 844
-    browser.open(f'file://{pages}/varhist.html?time={time}', width, height, Preload,
-                 touch=True)
+def explained_case(browser, pages, counts, model):
+    """What the page says of each chart: its number and distribution in the text, the
+    canvas's name and the live region, and its 50 counts in a table."""
+    open_page(browser, pages, f'?time={Times[0]}', (1366, 768))
+    announced = None
     for n in range(1, 5):
-        state = wait_state(browser, lambda s: s['shown'] >= n, f'phone, chart {n}')
-        check(state['exit'] is None, f'phone: the run ended with {state["exit"]}')
-        place = browser.evaluate_json(CanvasPlace)
-        check(abs(place['width'] - width) <= 1 and
-              abs(place['height'] * 4 - place['width'] * 3) <= 4 and
-              place['y'] >= 0 and place['y'] + place['height'] <= height,
-              f'phone: the chart is at {place}')
-        advance_by(browser, 'tap', place)
-    state = wait_state(browser, lambda s: False, 'phone: the end')
-    check(state['exit'] == '0', f'phone: the run ended with {state["exit"]}')
+        what = f'chart {n}'
+        wait_chart(browser, n, what)
+        page = browser.evaluate_json('''({text: document.body.innerText,
+            label: document.getElementById('chart').getAttribute('aria-label'),
+            role: document.getElementById('chart').getAttribute('role'),
+            live: document.querySelector('[aria-live]').textContent,
+            table: [...document.querySelectorAll('#count-rows tr')].map(
+                row => Number(row.lastChild.textContent))})''')
+        check(f'Chart {n} of 4' in page['text'] and Names[n - 1] in page['text'],
+              f'{what}: the page says {page["text"]!r}')
+        check(page['role'] == 'img' and f'{n} of 4' in page['label'] and
+              Names[n - 1] in page['label'], f'{what}: the canvas is named {page["label"]!r}')
+        names = browser.accessible_names('image') or browser.accessible_names('img')
+        check(names is None or any(Names[n - 1] in name for name in names),
+              f'{what}: the accessible images are named {names}')
+        check(page['live'] != announced and f'{n} of 4' in page['live'],
+              f'{what}: the live region says {page["live"]!r}')
+        announced = page['live']
+        check(page['table'] == counts[n - 1], f'{what}: the table holds {page["table"]}, '
+              f'the program counts {counts[n - 1]}')
+        if n == 1:
+            check(page['table'] == model, f'{what}: the table holds {page["table"]}, the '
+                  f'model counts {model}')
+        browser.press('Return')
+    wait_end(browser, 0, 'the end')
+    live = browser.evaluate_json("document.querySelector('[aria-live]').textContent")
+    check(live == 'The run ended with exit code 0.', f'at the end the live region says {live!r}')
+
+
+def browser_keys_case(browser, pages):
+    """Tab moves the focus and the browser's shortcuts stay the browser's: none goes on; a
+    copy of selected text stays a copy; the next key goes on."""
+    open_page(browser, pages, f'?time={Times[0]}', (1366, 768))
+    wait_chart(browser, 1, 'chart 1')
+    browser.press('Tab')
+    focused = browser.evaluate_json('document.activeElement.tagName')
+    check(focused in ('A', 'BUTTON'), f'Tab moved the focus to {focused}')
+    browser.evaluate("document.activeElement.blur(); getSelection().selectAllChildren("
+                     "document.querySelector('h1'))")
+    keys = ['Tab', 'Ctrl+=', 'F5', 'Ctrl+C', 'Ctrl+R']
+    for key in keys:
+        browser.press(key)
+    seen = browsers.wait_for(lambda: (lambda k: k if len(k) >= len(keys) else None)(
+        browser.evaluate_json('window.keysSeen')), 'the keys')
+    taken = [key['key'] for key in seen if key['taken']]
+    check(not taken, f'the page took {taken} from the browser')
+    state = browser.evaluate_json(State)
+    check(state['chart'] == 1 and state['exit'] is None, f'the keys went on: {state}')
+    browser.evaluate('getSelection().removeAllRanges(); document.activeElement.blur()')
+    browser.press('Return')
+    wait_chart(browser, 2, 'chart 2 after Return')
+
+
+def bad_time_case(browser, pages, time):
+    """An address whose time is not a time of day: named in the page, nothing drawn."""
+    open_page(browser, pages, f'?time={time}', (1366, 768))
+    found = browsers.wait_for(lambda: browser.evaluate_json(
+        "document.getElementById('problem')?.textContent"), f'{time}: the message')
+    check(f'“{time}”' in found and 'HH:MM:SS.CC' in found, f'{time}: the page says {found!r}')
+    drawn = browser.evaluate_json('''[document.body.dataset.chart ?? null,
+        document.getElementById('chart').dataset.frame ?? null,
+        document.querySelector('#problem a')?.getAttribute('href')]''')
+    check(drawn[:2] == [None, None] and drawn[2] == 'varhist.html',
+          f'{time}: chart and frame {drawn[:2]}, the clock\'s link {drawn[2]!r}')
 
 
 def stop_case(browser, pages, time, key, code, line):
     """After the first chart a key; the run stops with its line and code in the page."""
-    browser.open(f'file://{pages}/varhist.html?time={time}', 800, 600, Preload)
-    wait_state(browser, lambda s: s['shown'] >= 1, f'{time}: the first chart')
+    open_page(browser, pages, f'?time={time}', (800, 600))
+    wait_chart(browser, 1, f'{time}: the first chart')
     browser.press(key)
-    state = wait_state(browser, lambda s: False, f'{time}: the stop')
+    state = wait_end(browser, code, f'{time}: the stop')
     expected = f'{line}\nThe run ended with exit code {code}.\n'
-    check(state['exit'] == str(code) and re.fullmatch(expected, state['output']),
+    check(re.fullmatch(expected, state['output']),
           f'{time}, {key}: the run ended with {state["exit"]}: {state["output"]!r}')
 
 
 def report_case(browser, pages, reachtree):
+    """The report as text, and as two files: the program's bytes, and the same in UTF-8."""
     native = subprocess.run([reachtree], capture_output=True, timeout=60).stdout
     browser.open(f'file://{pages}/reachtree.html', 800, 600, '')
-    state = browsers.wait_for(lambda: browser.evaluate_json(
-        '''({exit: document.body.dataset.exitCode ?? null,
-             report: document.getElementById('report').textContent})''')['exit'] is not None
-        and browser.evaluate_json('document.body.dataset.exitCode'), 'the report')
+    state = browsers.wait_for(lambda: browser.evaluate_json('document.body.dataset.exitCode'),
+                              'the report')
     check(state == '0', f'reachtree ended with {state}')
     text = browser.evaluate_json("document.getElementById('report').textContent")
     check(text == native.decode('cp866').replace('\r\n', '\n'), f'the report reads {text!r}')
-    saved = browser.evaluate('''(async () => {
-        const link = document.getElementById('download');
-        const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-        return link.download + ' ' + btoa(String.fromCharCode(...bytes)); })()''')
-    name, data = saved.split(' ')
-    check(name == 'report.txt', f'the download is named {name}')
-    check(base64.b64decode(data) == native, 'the download holds other bytes than the report')
+    for link, name, data in (('download', 'report.txt', native),
+                             ('download-utf8', 'report-utf8.txt',
+                              native.decode('cp866').encode('utf-8'))):
+        saved = browser.evaluate(f'''(async () => {{
+            const link = document.getElementById('{link}');
+            const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+            return link.download + ' ' + btoa(String.fromCharCode(...bytes)); }})()''')
+        saved_name, saved_data = saved.split(' ')
+        check(saved_name == name, f'the download is named {saved_name}, not {name}')
+        check(base64.b64decode(saved_data) == data, f'{name} holds other bytes')
+
+
+def quiet(case):
+    """The case, and then no error, warning or uncaught exception on the page's console."""
+    def run(browser):
+        case(browser)
+        problems = browser.console_problems()
+        check(not problems, f'the console says {problems}')
+    return run
 
 
 def main():
-    name, pages, varhist, reachtree, faketime = sys.argv[1:]
+    name, pages, varhist, reachtree, chart_counts, faketime = sys.argv[1:]
     if not os.path.exists(os.path.join(pages, 'varhist.html')):
         print(f'no pages in {pages}; scripts/web makes them')
         return SkipCode
@@ -171,6 +396,10 @@ def main():
             natives[time], code = native_charts(varhist, faketime, time,
                                                 os.path.join(folder, time))
             check(len(natives[time]) == 4 and code == 0, f'native varhist at {time}: {code}')
+    counts = native_counts(chart_counts, Times[0])
+    screens = [((1536, 753), 1.25), ((1280, 609), 1.5), ((1097, 531), 1.75), ((1920, 969), 1),
+               ((2560, 1329), 1), ((800, 600), 2)]
+    phones = [((390, 844), 3), ((360, 800), 2)]
     cases = [
         ('scale 1, keys', lambda b: charts_case(b, pages, natives[Times[0]], Times[0],
                                                  (800, 600), 1,
@@ -178,11 +407,26 @@ def main():
         ('scale 2, a click', lambda b: charts_case(b, pages, natives[Times[1]], Times[1],
                                                     (1400, 1100), 2,
                                                     ['click', 'Return', 'a', 'F1'])),
-        ('phone, taps', lambda b: phone_case(b, pages, Times[0])),
-        ('zero draw', lambda b: stop_case(b, pages, ZeroDrawTime, 'Return', 207,
-                                          r'Runtime error 207 at [0-9A-F]{4}:[0-9A-F]{4}\.')),
-        ('Ctrl+C', lambda b: stop_case(b, pages, Times[0], 'Ctrl+C', 255, r'\^C')),
-        ('reachtree', lambda b: report_case(b, pages, reachtree)),
+    ] + [
+        (f'{size[0]} x {size[1]} at {ratio}',
+         quiet(lambda b, size=size, ratio=ratio: screen_case(b, pages, natives, size, ratio)))
+        for size, ratio in screens
+    ] + [
+        (f'phone {size[0]} x {size[1]} at {ratio}, taps',
+         lambda b, size=size, ratio=ratio: screen_case(b, pages, natives, size, ratio, True))
+        for size, ratio in phones
+    ] + [
+        ('each chart explained', lambda b: explained_case(b, pages, counts,
+                                                          uniform_counts(Times[0]))),
+        ('the browser\'s keys', lambda b: browser_keys_case(b, pages)),
+    ] + [
+        (f'?time={time}', quiet(lambda b, time=time: bad_time_case(b, pages, time)))
+        for time in ('25:00:00.00', '12:34:56', 'abc')
+    ] + [
+        ('zero draw', quiet(lambda b: stop_case(b, pages, ZeroDrawTime, 'Return', 207,
+                                                r'Runtime error 207 at [0-9A-F]{4}:[0-9A-F]{4}\.'))),
+        ('Ctrl+C', quiet(lambda b: stop_case(b, pages, Times[0], 'Ctrl+C', 255, r'\^C'))),
+        ('reachtree', quiet(lambda b: report_case(b, pages, reachtree))),
     ]
     browser = browsers.start(name)
     failed = 0

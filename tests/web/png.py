@@ -1,6 +1,8 @@
 # Reads a PNG file into rows of (red, green, blue): 8-bit grey, RGB, RGBA and indexed
 # colour (1 to 8 bits), not interlaced; enough for the image device's and browsers' files.
+# read_rgb hands larger ones to ImageMagick.
 import struct
+import subprocess
 import zlib
 
 
@@ -48,3 +50,12 @@ def read_png(data):
         else:
             rows.append([tuple(row[x * step:x * step + 3]) for x in range(width)])
     return rows
+
+
+def read_rgb(data):
+    """A large PNG as (width, height, its RGB bytes row by row), decoded by ImageMagick."""
+    size = subprocess.run(['identify', '-format', '%w %h', 'png:-'], input=data,
+                          capture_output=True, check=True, timeout=60).stdout.split()
+    pixels = subprocess.run(['convert', 'png:-', '-depth', '8', 'rgb:-'], input=data,
+                            capture_output=True, check=True, timeout=60).stdout
+    return int(size[0]), int(size[1]), pixels

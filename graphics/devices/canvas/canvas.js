@@ -1,27 +1,54 @@
-// The page side of the canvas device: the frame on Module.canvas at the largest whole scale
-// that fits its parent (shrunk with its shape kept where even scale 1 does not), crisp and
-// centred; key presses and clicks kept until the program takes them.
+// The page side of the canvas device. Module.canvas fills its room; its own pixels are the
+// room's device pixels, so the browser never resamples it, and the frame is drawn into it
+// by framePlace and scaleFrame (frame_scaling.js), again whenever the room's size or the
+// screen's pixel ratio changes. Keys and taps are kept until the program takes them; the
+// browser's own shortcuts, Tab and a copy of selected text stay the browser's.
 mergeInto(LibraryManager.library, {
   $canvasPage: {
     canvas: null,
+    frame: null,  // {rgba, width, height}, the last one shown
     pending: [],  // {name, ctrl}
     wake: null,
     listeners: [],
 
-    fit: function() {
-      var canvas = canvasPage.canvas;
-      var room = canvas.parentElement;
-      var width = room.clientWidth, height = room.clientHeight;
-      var scale = Math.floor(Math.min(width / canvas.width, height / canvas.height));
-      var shownWidth = canvas.width * scale, shownHeight = canvas.height * scale;
-      if (scale < 1) {
-        shownWidth = Math.min(width, height * canvas.width / canvas.height);
-        shownHeight = shownWidth * canvas.height / canvas.width;
+    exact: false,  // whether the observer counts the canvas's device pixels
+
+    // Sizes the canvas to its box's device pixels and draws the frame anew where they
+    // changed (then true). The observer counts them exactly where the browser can; else
+    // the box and the pixel ratio give them, which may be a device pixel off where the box
+    // lies between pixels. Where the two disagree by more, the observer has not counted the
+    // ratio (an emulated one), and the box is right.
+    measure: function(entries) {
+      var canvas = canvasPage.canvas, entry = entries && entries[entries.length - 1];
+      if (!entry && canvasPage.exact) return false;
+      var box = entry ? entry.contentRect : canvas.getBoundingClientRect();
+      var width = Math.round(box.width * devicePixelRatio);
+      var height = Math.round(box.height * devicePixelRatio);
+      var counted = entry && entry.devicePixelContentBoxSize;
+      if (counted && Math.abs(counted[0].inlineSize - width) <= 1 &&
+          Math.abs(counted[0].blockSize - height) <= 1) {
+        canvasPage.exact = true;
+        width = counted[0].inlineSize;
+        height = counted[0].blockSize;
       }
-      canvas.style.width = shownWidth + 'px';
-      canvas.style.height = shownHeight + 'px';
-      canvas.style.left = Math.floor((width - shownWidth) / 2) + 'px';
-      canvas.style.top = Math.floor((height - shownHeight) / 2) + 'px';
+      if (width === canvas.width && height === canvas.height) return false;
+      canvas.width = width;
+      canvas.height = height;
+      canvasPage.draw();
+      return true;
+    },
+
+    draw: function() {
+      var canvas = canvasPage.canvas, frame = canvasPage.frame;
+      var context = canvas.getContext('2d');
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      if (!frame || canvas.width === 0 || canvas.height === 0) return;
+      var place = framePlace(frame.width, frame.height, canvas.width, canvas.height);
+      var pixels = place.width === frame.width && place.height === frame.height ? frame.rgba :
+          scaleFrame(frame.rgba, frame.width, frame.height, place.width, place.height);
+      context.putImageData(new ImageData(pixels, place.width, place.height), place.x, place.y);
+      canvas.dataset.frame = [place.x, place.y, place.width, place.height].join(' ');
     },
 
     press: function(name, ctrl) {
@@ -37,23 +64,55 @@ mergeInto(LibraryManager.library, {
       target.addEventListener(type, handler);
       canvasPage.listeners.push([target, type, handler]);
     },
+
+    // Keys the browser keeps: its reload, zoom, address, tab and window shortcuts, full
+    // screen and developer tools, everything with Alt or the command key, the focus moves,
+    // a key that works a focused link or button, and Ctrl+C while text is selected.
+    browserOwns: function(event) {
+      if (event.altKey || event.metaKey || event.isComposing) return true;
+      if (event.key === 'Tab' || event.key === 'F5' || event.key === 'F11' ||
+          event.key === 'F12') {
+        return true;
+      }
+      var key = event.key.toLowerCase();
+      if (event.ctrlKey && ['r', 'l', 't', 'w', 'n', '+', '=', '-', '_', '0'].includes(key)) {
+        return true;
+      }
+      if (event.ctrlKey && event.shiftKey && ['i', 'j', 'k'].includes(key)) return true;
+      if (event.ctrlKey && key === 'c' && String(getSelection()) !== '') return true;
+      return (event.key === 'Enter' || event.key === ' ') && canvasPage.worksSomething(
+          document.activeElement);
+    },
+
+    // A link, a button, a form field, or a part of the page that marks its clicks as its
+    // own (data-own-clicks): a click or Enter there works it instead of the chart.
+    worksSomething: function(element) {
+      return !!(element && element.closest && element.closest('a, button, input, [data-own-clicks]'));
+    },
   },
 
   canvas_open__deps: ['$canvasPage'],
   canvas_open: function() {
     var canvas = canvasPage.canvas = Module['canvas'];
-    canvas.style.position = 'absolute';
-    canvas.style.imageRendering = 'pixelated';
-    canvasPage.fit();
-    new ResizeObserver(canvasPage.fit).observe(canvas.parentElement);
-    // Browser shortcuts with Alt or the command key stay the browser's.
+    var observer = new ResizeObserver(canvasPage.measure);
+    try {
+      observer.observe(canvas, {box: 'device-pixel-content-box'});
+    } catch (notMeasured) {
+      observer.observe(canvas);
+    }
+    // Where the observer does not count device pixels, a zoom may change them alone. Both
+    // stay after the run, whose last frame stays on the page.
+    window.addEventListener('resize', function() { canvasPage.measure(null); });
     canvasPage.listen(window, 'keydown', function(event) {
-      if (event.altKey || event.metaKey || event.isComposing) return;
+      if (canvasPage.browserOwns(event)) return;
       event.preventDefault();
       canvasPage.press(event.key, event.ctrlKey);
     });
-    // A click or a tap on the chart is Enter, so that a phone can go through the charts.
-    canvasPage.listen(canvas, 'click', function() { canvasPage.press('Enter', false); });
+    // A click or a tap is Enter, so that a phone can go through the charts: anywhere in the
+    // page's tap area (the canvas where it names none), but on a link or a button.
+    canvasPage.listen(Module['tapArea'] || canvas, 'click', function(event) {
+      if (!canvasPage.worksSomething(event.target)) canvasPage.press('Enter', false);
+    });
     Module['canvasKeys'] = {
       next: function() {
         if (canvasPage.pending.length > 0) return Promise.resolve();
@@ -64,14 +123,9 @@ mergeInto(LibraryManager.library, {
 
   canvas_show__deps: ['$canvasPage'],
   canvas_show: function(rgba, width, height) {
-    var canvas = canvasPage.canvas;
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      canvasPage.fit();
-    }
-    var pixels = new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    canvas.getContext('2d').putImageData(new ImageData(pixels, width, height), 0, 0);
+    canvasPage.frame = {rgba: new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
+                        width: width, height: height};
+    if (!canvasPage.measure(null)) canvasPage.draw();
   },
 
   canvas_take_key__deps: ['$canvasPage'],
