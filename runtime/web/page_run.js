@@ -5,15 +5,8 @@ Module['onExit'] = function(code) {
   document.body.dataset.exitCode = code;
   Module['pageEnded'](code);
 };
-// The stop leaves the program by throwing its exit status, which reaches the page as an
-// uncaught exception or, after a wait for a key, as a rejected promise: the end of the run,
-// and no error.
-function isExitStatus(thrown) {
-  return thrown && thrown.name === 'ExitStatus';
-}
-window.addEventListener('error', function(event) {
-  if (isExitStatus(event.error)) event.preventDefault();
-});
+// The stop leaves the program by throwing; after a wait for a key that throw ends up in a
+// promise, where it is the end of the run and no error.
 window.addEventListener('unhandledrejection', function(event) {
-  if (isExitStatus(event.reason)) event.preventDefault();
+  if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
 });

@@ -11,10 +11,10 @@
 #include "graphics/devices/canvas/browser_keys.h"
 #include "runtime/stop.h"
 
-// The page side is canvas.js; the wait is here, as it is the one call that suspends the
-// program until the page has a key for it.
+// The page side is canvas.js.
 extern "C" {
 void canvas_open();
+void canvas_wait_for_key();  // suspends the program until a key waits
 void canvas_show(const uint8_t* rgba, int width, int height);
 int canvas_take_key(char* name, int size);  // 0 when none waits; 1, or 2 with Ctrl
 void canvas_close();
@@ -24,8 +24,6 @@ namespace graphics {
 namespace {
 
 constexpr int KeyNameSize = 64;
-
-EM_ASYNC_JS(void, canvas_wait_for_key, (), { await Module['canvasKeys'].next(); });
 
 class CanvasDevice : public Device {
  public:

@@ -65,11 +65,14 @@ mergeInto(LibraryManager.library, {
       canvasPage.listeners.push([target, type, handler]);
     },
 
-    // Keys the browser keeps: its reload, zoom, address, tab and window shortcuts, full
+    // Keys the browser keeps: a modifier alone, its reload, zoom, address, tab and window shortcuts, full
     // screen and developer tools, everything with Alt or the command key, the focus moves,
     // a key that works a focused link or button, and Ctrl+C while text is selected.
     browserOwns: function(event) {
       if (event.altKey || event.metaKey || event.isComposing) return true;
+      if (['Control', 'Shift', 'Alt', 'AltGraph', 'Meta', 'CapsLock'].includes(event.key)) {
+        return true;  // a modifier alone, which gives no code
+      }
       if (event.key === 'Tab' || event.key === 'F5' || event.key === 'F11' ||
           event.key === 'F12') {
         return true;
@@ -113,12 +116,24 @@ mergeInto(LibraryManager.library, {
     canvasPage.listen(Module['tapArea'] || canvas, 'click', function(event) {
       if (!canvasPage.worksSomething(event.target)) canvasPage.press('Enter', false);
     });
-    Module['canvasKeys'] = {
-      next: function() {
-        if (canvasPage.pending.length > 0) return Promise.resolve();
-        return new Promise(function(resolve) { canvasPage.wake = resolve; });
-      },
-    };
+  },
+
+  // Suspends the program (ASYNCIFY) until a key waits. The program's stop leaves it by
+  // throwing its exit status out of the resumed program: caught here, that is the run's
+  // end and no error, which would otherwise reach the console as an unhandled rejection.
+  canvas_wait_for_key__deps: ['$canvasPage'],
+  canvas_wait_for_key: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      var waited = canvasPage.pending.length > 0 ? Promise.resolve() :
+          new Promise(function(resolve) { canvasPage.wake = resolve; });
+      waited.then(function() {
+        try {
+          wakeUp();
+        } catch (thrown) {
+          if (!(thrown && thrown.name === 'ExitStatus')) throw thrown;
+        }
+      });
+    });
   },
 
   canvas_show__deps: ['$canvasPage'],

@@ -5,7 +5,8 @@
 // area of one colour keeps its exact colour.
 
 // Where a frame of frameWidth x frameHeight goes in a room of roomWidth x roomHeight device
-// pixels: centred, its shape kept, on whole device pixels. The largest whole scale that fits
+// pixels: centred across, at the top (right under the text above it on a phone held
+// upright), its shape kept, on whole device pixels. The largest whole scale that fits
 // is taken where it fills at least WholeScaleShare of the largest size that fits; otherwise
 // the frame fills the room.
 function framePlace(frameWidth, frameHeight, roomWidth, roomHeight) {
@@ -20,8 +21,7 @@ function framePlace(frameWidth, frameHeight, roomWidth, roomHeight) {
     width = Math.max(1, Math.floor(Math.min(roomWidth, roomHeight * frameWidth / frameHeight)));
     height = Math.max(1, Math.round(width * frameHeight / frameWidth));
   }
-  return {x: Math.max(0, Math.floor((roomWidth - width) / 2)),
-          y: Math.max(0, Math.floor((roomHeight - height) / 2)),
+  return {x: Math.max(0, Math.floor((roomWidth - width) / 2)), y: 0,
           width: width, height: height};
 }
 

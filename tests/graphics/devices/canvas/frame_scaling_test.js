@@ -34,16 +34,16 @@ function pixel(rgba, width, x, y) {
   return Array.from(rgba.subarray((y * width + x) * 4, (y * width + x) * 4 + 3));
 }
 
-test('the place: a whole scale where it fills at least 80 %, else the room, centred', () => {
+test('the place: a whole scale where it fills at least 80 %, else the room, at the top', () => {
   const cases = [
     // room, place
-    [[800, 504], {x: 80, y: 12, width: 640, height: 480}],       // 800 x 600 at ratio 1
-    [[1400, 1004], {x: 60, y: 22, width: 1280, height: 960}],    // 1400 x 1100 at ratio 1
-    [[720, 1200], {x: 40, y: 360, width: 640, height: 480}],     // a phone at ratio 2
+    [[800, 504], {x: 80, y: 0, width: 640, height: 480}],       // 800 x 600 at ratio 1
+    [[1400, 1004], {x: 60, y: 0, width: 1280, height: 960}],    // 1400 x 1100 at ratio 1
+    [[720, 1200], {x: 40, y: 0, width: 640, height: 480}],     // a phone at ratio 2
     [[1920, 873], {x: 378, y: 0, width: 1164, height: 873}],     // 1080p at ratio 1
     [[1920, 791], {x: 433, y: 0, width: 1054, height: 791}],     // ratio 1.25
-    [[1170, 2000], {x: 0, y: 561, width: 1170, height: 878}],    // a phone at ratio 3
-    [[300, 300], {x: 0, y: 37, width: 300, height: 225}],        // smaller than the frame
+    [[1170, 2000], {x: 0, y: 0, width: 1170, height: 878}],    // a phone at ratio 3
+    [[300, 300], {x: 0, y: 0, width: 300, height: 225}],        // smaller than the frame
     [[1, 1], {x: 0, y: 0, width: 1, height: 1}],
   ];
   for (const [room, place] of cases) {
