@@ -2,7 +2,7 @@
 # The web pages in a real browser, opened from disk: varhist's charts pixel for pixel as the
 # native image device draws them at the same time, at scale 1 and 2 and shrunk on a phone,
 # with keys, clicks and taps, and every stop; reachtree's report as text and as its file.
-# Usage: pages_test.py chromium|firefox PAGES_FOLDER VARHIST REACHTREE FAKETIME_LIBRARY
+# Usage: pages_test.py chromium|firefox|webkit PAGES_FOLDER VARHIST REACHTREE FAKETIME_LIBRARY
 import base64
 import os
 import re
@@ -17,6 +17,8 @@ from png import read_png
 SkipCode = 77  # ctest's skip
 Times = ['12:34:56.78', '07:05:09.41']
 ZeroDrawTime = '19:41:21.01'  # draw 903 is 0: the exponential phase's logarithm of it fails
+# Its line names the place found in the engine's stack trace; FFFF:FFFF is where none was.
+ZeroDrawLine = r'Runtime error 207 at (?!FFFF:FFFF)[0-9A-F]{4}:[0-9A-F]{4}\.'
 
 # Counts the frames put on the canvas, so that a test knows when a chart is shown.
 Preload = '''
@@ -179,8 +181,7 @@ def main():
                                                     (1400, 1100), 2,
                                                     ['click', 'Return', 'a', 'F1'])),
         ('phone, taps', lambda b: phone_case(b, pages, Times[0])),
-        ('zero draw', lambda b: stop_case(b, pages, ZeroDrawTime, 'Return', 207,
-                                          r'Runtime error 207 at [0-9A-F]{4}:[0-9A-F]{4}\.')),
+        ('zero draw', lambda b: stop_case(b, pages, ZeroDrawTime, 'Return', 207, ZeroDrawLine)),
         ('Ctrl+C', lambda b: stop_case(b, pages, Times[0], 'Ctrl+C', 255, r'\^C')),
         ('reachtree', lambda b: report_case(b, pages, reachtree)),
     ]
@@ -188,6 +189,9 @@ def main():
     failed = 0
     try:
         for title, case in cases:
+            if title.startswith('phone') and browser.no_phone:
+                print(f'[ SKIP ] {name}: {title}: {browser.no_phone}', flush=True)
+                continue
             try:
                 case(browser)
                 print(f'[  OK  ] {name}: {title}', flush=True)
