@@ -8,6 +8,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sysconfig
 import tempfile
@@ -319,9 +320,9 @@ ElementKey = 'element-6066-11e4-a52e-4f735466cecf'
 class WebKit(WebDriverInput, Browser):
     """WebKitGTK's MiniBrowser, driven by WebKitWebDriver over classic WebDriver on an Xvfb of
     its own. Classic WebDriver has no preload scripts, so a page is opened from a copy of its
-    file (under the same name, in a folder of its own) whose first script is the preload: it
-    runs before the page's own, in every engine's order. The device pixel ratio is GTK's
-    GDK_SCALE, a whole number fixed for the browser's life: a new one starts a new browser."""
+    file (under the same name, in a folder of its own) whose first script is the preload, so
+    that it runs before the page's own. The device pixel ratio is GTK's GDK_SCALE, a whole
+    number fixed for the browser's life: a new one starts a new browser."""
     name = 'webkit'
     no_phone = ('WebKitGTK\'s WebDriver sends a touch as a mouse\'s events, and MiniBrowser\'s '
                 'window is never narrower than its toolbar (447 px)')
@@ -353,7 +354,7 @@ class WebKit(WebDriverInput, Browser):
         self.ratio = None
 
     def call(self, method, path, body=None):
-        """One WebDriver command of the session; its value."""
+        """One WebDriver command; its value."""
         request = urllib.request.Request(
             self.address + path, method=method,
             data=None if body is None else json.dumps(body).encode(),
@@ -373,10 +374,11 @@ class WebKit(WebDriverInput, Browser):
             self.command('DELETE', '')
         if ratio != int(ratio):
             raise RuntimeError(f'WebKitGTK scales by whole numbers only, not {ratio}')
+        # MiniBrowser in the environment that the driver gives it, with GTK's scale.
+        options = {'binary': '/usr/bin/env',
+                   'args': [f'GDK_SCALE={int(ratio)}', self.MiniBrowser, '--automation']}
         self.session = self.call('POST', '/session', {'capabilities': {'alwaysMatch': {
-            'webkitgtk:browserOptions': {
-                'binary': '/usr/bin/env',
-                'args': [f'GDK_SCALE={int(ratio)}', self.MiniBrowser, '--automation']}}}})['sessionId']
+            'webkitgtk:browserOptions': options}}})['sessionId']
         self.ratio = ratio
         # What the window has around the page (MiniBrowser's toolbar), measured once.
         outer = self.command('GET', '/window/rect')
@@ -440,7 +442,7 @@ class WebKit(WebDriverInput, Browser):
             except (RuntimeError, OSError):
                 pass
         try:
-            os.killpg(self.process.pid, 15)
+            os.killpg(self.process.pid, signal.SIGTERM)
         except ProcessLookupError:
             pass
         super().quit()
