@@ -1,16 +1,24 @@
-# Headless Chromium (DevTools protocol) and Firefox ESR (WebDriver BiDi), driven alike: a page
-# at a viewport size, scripts evaluated in it, keys, clicks, taps and screenshots.
+# Headless Chromium (DevTools protocol), Firefox ESR (WebDriver BiDi) and WebKitGTK's
+# MiniBrowser (classic WebDriver, on an X server of its own), driven alike: a page at a
+# viewport size and device pixel ratio, scripts evaluated in it, keys, clicks, taps and
+# screenshots.
 import base64
 import json
 import os
 import re
+import select
 import shutil
+import signal
 import subprocess
+import sysconfig
 import tempfile
 import time
+import urllib.error
 import urllib.request
 
 import websocket
+
+from png import cut_top
 
 # Generous: a loaded CI machine may take long to start a browser.
 StartTimeout = 60
@@ -80,11 +88,14 @@ def wait_for(condition, what, timeout=StartTimeout):
 
 
 class Browser:
-    def __init__(self, command, folder):
+    # What this browser cannot do of what the tests ask, with the reason.
+    limits = {}
+
+    def __init__(self, command, folder, **options):
         self.folder = folder
         self.log = open(os.path.join(folder, 'browser.log'), 'w+b')
         self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT,
-                                        stdin=subprocess.DEVNULL)
+                                        stdin=subprocess.DEVNULL, **options)
 
     def check_running(self):
         if self.process.poll() is not None:
@@ -109,6 +120,26 @@ class Browser:
         """The value of JSON.stringify(expression) in the page, parsed."""
         text = self.evaluate(f'JSON.stringify({expression})')
         return None if text is None else json.loads(text)
+
+
+class WebDriverInput:
+    """Keys and pointers as WebDriver's input actions, classic or BiDi alike: a browser gives
+    actions(source), which performs one input source's actions and then releases them."""
+
+    def press(self, key):
+        values = WebDriverKeys[key]
+        actions = [{'type': 'keyDown', 'value': v} for v in values]
+        actions += [{'type': 'keyUp', 'value': v} for v in reversed(values)]
+        self.actions({'type': 'key', 'id': 'keyboard', 'actions': actions})
+
+    def pointer(self, kind, x, y):
+        self.actions({'type': 'pointer', 'id': kind, 'parameters': {'pointerType': kind},
+                      'actions': [{'type': 'pointerMove', 'x': int(x), 'y': int(y)},
+                                  {'type': 'pointerDown', 'button': 0},
+                                  {'type': 'pointerUp', 'button': 0}]})
+
+    def click(self, x, y):
+        self.pointer('mouse', x, y)
 
 
 class Chromium(Browser):
@@ -201,7 +232,7 @@ class Chromium(Browser):
         return base64.b64decode(result['data'])
 
 
-class Firefox(Browser):
+class Firefox(WebDriverInput, Browser):
     name = 'firefox'
 
     # A profile that asks nothing of the network and shows no first-run pages.
@@ -278,21 +309,6 @@ class Firefox(Browser):
                                                      'actions': [source]})
         self.protocol.call('input.releaseActions', {'context': self.context})
 
-    def press(self, key):
-        values = WebDriverKeys[key]
-        actions = [{'type': 'keyDown', 'value': v} for v in values]
-        actions += [{'type': 'keyUp', 'value': v} for v in reversed(values)]
-        self.actions({'type': 'key', 'id': 'keyboard', 'actions': actions})
-
-    def pointer(self, kind, x, y):
-        self.actions({'type': 'pointer', 'id': kind, 'parameters': {'pointerType': kind},
-                      'actions': [{'type': 'pointerMove', 'x': int(x), 'y': int(y)},
-                                  {'type': 'pointerDown', 'button': 0},
-                                  {'type': 'pointerUp', 'button': 0}]})
-
-    def click(self, x, y):
-        self.pointer('mouse', x, y)
-
     def tap(self, x, y):
         self.pointer('touch', x, y)
 
@@ -303,5 +319,215 @@ class Firefox(Browser):
         return base64.b64decode(result['data'])
 
 
+def start_xvfb(screen, log):
+    """An X server on a display number of its own, with only the server's built-in fonts: its
+    process and the display's name."""
+    read, write = os.pipe()
+    process = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', screen,
+                                '-nolisten', 'tcp', '-fp', 'built-ins'],
+                               stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                               pass_fds=[write])
+    os.close(write)
+    answer = b''
+    with os.fdopen(read, 'rb', buffering=0) as pipe:
+        while not answer.endswith(b'\n'):
+            if not select.select([pipe], [], [], StartTimeout)[0]:
+                process.kill()
+                raise TimeoutError('gave up waiting for Xvfb\'s display number')
+            more = pipe.read(64)
+            if not more:
+                raise BrowserGone(f'Xvfb ended with {process.wait()}')
+            answer += more
+    return process, ':' + answer.decode().strip()
+
+
+def listening_port(pid):
+    """The TCP port the process listens on, from /proc (WebKitWebDriver --port=0 says not)."""
+    sockets = set()
+    for fd in os.listdir(f'/proc/{pid}/fd'):
+        try:
+            sockets.add(os.readlink(f'/proc/{pid}/fd/{fd}'))
+        except OSError:
+            pass
+    with open('/proc/net/tcp') as table:
+        for line in table.readlines()[1:]:
+            fields = line.split()
+            if fields[3] == '0A' and f'socket:[{fields[9]}]' in sockets:  # 0A: listening
+                return int(fields[1].split(':')[1], 16)
+    return None
+
+
+# Only the fonts of fonts-dejavu-core, so that the page's text does not depend on the machine.
+FontConfig = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>{cache}</cachedir></fontconfig>
+"""
+
+# The element reference's key in classic WebDriver's JSON.
+ElementKey = 'element-6066-11e4-a52e-4f735466cecf'
+
+
+class WebKit(WebDriverInput, Browser):
+    """WebKitGTK's MiniBrowser, driven by WebKitWebDriver over classic WebDriver on an Xvfb of
+    its own. Classic WebDriver has no preload scripts, so a page is opened from a copy of its
+    file (under the same name, in a folder of its own) whose first script is the preload, so
+    that it runs before the page's own. The device pixel ratio is GTK's GDK_SCALE, a whole
+    number fixed for the browser's life: a new one starts a new browser."""
+    name = 'webkit'
+    limits = {
+        'touch': 'WebKitGTK\'s WebDriver sends a touch as a mouse\'s events, and '
+                 'MiniBrowser\'s window is never narrower than its toolbar (447 px)',
+        'fractional ratio': 'WebKitGTK scales by whole numbers only (GDK_SCALE)',
+    }
+    # Classic WebDriver reads no console: the page's own errors, warnings, and exceptions
+    # that it leaves unhandled are kept for console_problems.
+    ConsoleRecorder = '''
+window.consoleProblems = [];
+for (const level of ['error', 'warn']) {
+  const write = console[level];
+  console[level] = function(...words) {
+    window.consoleProblems.push(words.join(' '));
+    write.apply(console, words);
+  };
+}
+for (const kind of ['error', 'unhandledrejection']) {
+  window.addEventListener(kind, event => setTimeout(() => event.defaultPrevented ||
+      window.consoleProblems.push(kind + ': ' + (event.message || event.reason)), 0));
+}
+'''
+
+    MiniBrowser = f'/usr/lib/{sysconfig.get_config_var("MULTIARCH")}/webkit2gtk-4.1/MiniBrowser'
+    # Room for a 2560 x 1329 viewport at ratio 1, or 1920 x 969 at ratio 2, and the toolbar.
+    Screen = '4096x3072x24'
+
+    def __init__(self):
+        folder = tempfile.mkdtemp(prefix='webkit-')
+        self.pages = os.path.join(folder, 'pages')
+        os.mkdir(self.pages)
+        with open(os.path.join(folder, 'fonts.conf'), 'w') as config:
+            config.write(FontConfig.format(cache=os.path.join(folder, 'fontconfig')))
+        self.xvfb_log = open(os.path.join(folder, 'xvfb.log'), 'w+b')
+        self.xvfb, display = start_xvfb(self.Screen, self.xvfb_log)
+        environment = {k: v for k, v in os.environ.items() if k != 'WAYLAND_DISPLAY'}
+        environment.update(DISPLAY=display, GDK_BACKEND='x11',
+                           FONTCONFIG_FILE=os.path.join(folder, 'fonts.conf'))
+        # A process group of its own: the browser and its web processes end with the driver.
+        super().__init__(['/usr/bin/WebKitWebDriver', '--port=0'], folder, env=environment,
+                         start_new_session=True)
+
+        def port():
+            self.check_running()
+            return listening_port(self.process.pid)
+        self.address = 'http://127.0.0.1:%d' % wait_for(port, 'WebKitWebDriver\'s port')
+        self.session = None
+        self.ratio = None
+
+    def call(self, method, path, body=None):
+        """One WebDriver command; its value."""
+        request = urllib.request.Request(
+            self.address + path, method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={'Content-Type': 'application/json'})
+        try:
+            with urllib.request.urlopen(request, timeout=CommandTimeout) as answer:
+                return json.load(answer)['value']
+        except urllib.error.HTTPError as error:
+            value = json.load(error)['value']
+            raise RuntimeError(f'{method} {path}: {value["error"]}: {value["message"]}')
+
+    def command(self, method, path, body=None):
+        return self.call(method, f'/session/{self.session}{path}', body)
+
+    def start_session(self, ratio):
+        if self.session:
+            self.command('DELETE', '')
+        if ratio != int(ratio):
+            raise RuntimeError(f'WebKitGTK scales by whole numbers only, not {ratio}')
+        # MiniBrowser in the environment that the driver gives it, with GTK's scale.
+        options = {'binary': '/usr/bin/env',
+                   'args': [f'GDK_SCALE={int(ratio)}', self.MiniBrowser, '--automation']}
+        self.session = self.call('POST', '/session', {'capabilities': {'alwaysMatch': {
+            'webkitgtk:browserOptions': options}}})['sessionId']
+        self.ratio = ratio
+        # What the window has around the page (MiniBrowser's toolbar), measured once.
+        outer = self.command('GET', '/window/rect')
+        inner = self.evaluate('[innerWidth, innerHeight]')
+        self.frame = (outer['width'] - inner[0], outer['height'] - inner[1])
+
+    def copy_with_preload(self, url, preload):
+        """The address of the page's copy whose first script is the preload."""
+        path, query = re.fullmatch(r'file://([^?#]*)(.*)', url).groups()
+        with open(path, encoding='utf-8') as page:
+            text = page.read()
+        head = re.search(r'<head[^>]*>', text, re.IGNORECASE)
+        at = head.end() if head else 0
+        copy = os.path.join(self.pages, os.path.basename(path))
+        with open(copy, 'w', encoding='utf-8') as page:
+            page.write(f'{text[:at]}<script>{preload}</script>{text[at:]}')
+        return f'file://{copy}{query}'
+
+    def open(self, url, width, height, preload, touch=False, ratio=1):
+        if ratio != self.ratio:
+            self.start_session(ratio)
+        self.command('POST', '/window/rect', {'width': width + self.frame[0],
+                                              'height': height + self.frame[1]})
+        self.command('POST', '/url', {'url': self.copy_with_preload(
+            url, self.ConsoleRecorder + preload)})
+        viewport = self.evaluate('[innerWidth, innerHeight]')
+        if viewport != [width, height]:
+            raise RuntimeError(f'the viewport is {viewport}, not {width} x {height}')
+
+    def evaluate(self, expression):
+        try:
+            return self.command('POST', '/execute/sync', {
+                'script': f'return (\n{expression}\n);', 'args': []})
+        except RuntimeError as error:
+            raise RuntimeError(f'{expression}: {error}')
+
+    def console_problems(self):
+        """The errors, warnings and unhandled exceptions of the page since it was opened."""
+        return self.evaluate('window.consoleProblems')
+
+    def accessible_names(self, role):
+        """Classic WebDriver shows no accessibility tree: None."""
+        return None
+
+    def actions(self, source):
+        self.command('POST', '/actions', {'actions': [source]})
+        self.command('DELETE', '/actions')
+
+    def screenshot(self, x, y, width, height):
+        """Classic WebDriver takes the viewport or an element: here an empty element over the
+        rectangle, which shows the page under it. WebKitGTK cuts an element's picture off at
+        the viewport's height less the element's top, so the element reaches up to the top
+        and the rows above the rectangle are cut off here."""
+        box = self.evaluate(f"""(() => {{
+            const box = document.createElement('div');
+            box.style.cssText = 'position: fixed; pointer-events: none; top: 0; ' +
+                'left: {x}px; width: {width}px; height: {y + height}px';
+            return document.documentElement.appendChild(box); }})()""")
+        try:
+            shot = self.command('GET', f'/element/{box[ElementKey]}/screenshot')
+        finally:
+            self.command('POST', '/execute/sync', {'script': 'arguments[0].remove();',
+                                                   'args': [box]})
+        return cut_top(base64.b64decode(shot), round(y * self.ratio))
+
+    def quit(self):
+        if self.session and self.process.poll() is None:
+            try:
+                self.command('DELETE', '')
+            except (RuntimeError, OSError):
+                pass
+        try:
+            os.killpg(self.process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        super().quit()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        self.xvfb_log.close()
+
+
 def start(name):
-    return {'chromium': Chromium, 'firefox': Firefox}[name]()
+    return {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}[name]()

@@ -3,7 +3,7 @@
 # device draws them at the same time, in device pixels at every screen's pixel ratio, what the
 # page says of each chart and its counts, its keys, clicks and taps, bad addresses, every
 # stop, a quiet console; reachtree's report as text and as its two files.
-# Usage: pages_test.py chromium|firefox PAGES_FOLDER VARHIST REACHTREE CHART_COUNTS
+# Usage: pages_test.py chromium|firefox|webkit PAGES_FOLDER VARHIST REACHTREE CHART_COUNTS
 #        FAKETIME_LIBRARY
 import base64
 import math
@@ -22,6 +22,8 @@ from png import read_png, read_rgb
 SkipCode = 77  # ctest's skip
 Times = ['12:34:56.78', '07:05:09.41']
 ZeroDrawTime = '19:41:21.01'  # draw 903 is 0: the exponential phase's logarithm of it fails
+# Its line names the place found in the engine's stack trace; FFFF:FFFF is where none was.
+ZeroDrawLine = r'Runtime error 207 at (?!FFFF:FFFF)[0-9A-F]{4}:[0-9A-F]{4}\.'
 Names = ['uniform', 'exponential', 'Erlang', 'hyperexponential']
 White = (255, 255, 255)
 
@@ -400,38 +402,44 @@ def main():
     screens = [((1536, 753), 1.25), ((1280, 609), 1.5), ((1097, 531), 1.75), ((1920, 969), 1),
                ((2560, 1329), 1), ((800, 600), 2)]
     phones = [((390, 844), 3), ((360, 800), 2)]
+    # (title, what the case needs of the browser, the case)
     cases = [
-        ('scale 1, keys', lambda b: charts_case(b, pages, natives[Times[0]], Times[0],
-                                                 (800, 600), 1,
-                                                 ['Return', 'F1', 'a', 'Escape'])),
-        ('scale 2, a click', lambda b: charts_case(b, pages, natives[Times[1]], Times[1],
-                                                    (1400, 1100), 2,
-                                                    ['click', 'Return', 'a', 'F1'])),
+        ('scale 1, keys', (), lambda b: charts_case(b, pages, natives[Times[0]], Times[0],
+                                                     (800, 600), 1,
+                                                     ['Return', 'F1', 'a', 'Escape'])),
+        ('scale 2, a click', (), lambda b: charts_case(b, pages, natives[Times[1]], Times[1],
+                                                        (1400, 1100), 2,
+                                                        ['click', 'Return', 'a', 'F1'])),
     ] + [
         (f'{size[0]} x {size[1]} at {ratio}',
+         () if ratio == int(ratio) else ('fractional ratio',),
          quiet(lambda b, size=size, ratio=ratio: screen_case(b, pages, natives, size, ratio)))
         for size, ratio in screens
     ] + [
-        (f'phone {size[0]} x {size[1]} at {ratio}, taps',
+        (f'phone {size[0]} x {size[1]} at {ratio}, taps', ('touch',),
          lambda b, size=size, ratio=ratio: screen_case(b, pages, natives, size, ratio, True))
         for size, ratio in phones
     ] + [
-        ('each chart explained', lambda b: explained_case(b, pages, counts,
-                                                          uniform_counts(Times[0]))),
-        ('the browser\'s keys', lambda b: browser_keys_case(b, pages)),
+        ('each chart explained', (), lambda b: explained_case(b, pages, counts,
+                                                              uniform_counts(Times[0]))),
+        ('the browser\'s keys', (), lambda b: browser_keys_case(b, pages)),
     ] + [
-        (f'?time={time}', quiet(lambda b, time=time: bad_time_case(b, pages, time)))
+        (f'?time={time}', (), quiet(lambda b, time=time: bad_time_case(b, pages, time)))
         for time in ('25:00:00.00', '12:34:56', 'abc')
     ] + [
-        ('zero draw', quiet(lambda b: stop_case(b, pages, ZeroDrawTime, 'Return', 207,
-                                                r'Runtime error 207 at [0-9A-F]{4}:[0-9A-F]{4}\.'))),
-        ('Ctrl+C', quiet(lambda b: stop_case(b, pages, Times[0], 'Ctrl+C', 255, r'\^C'))),
-        ('reachtree', quiet(lambda b: report_case(b, pages, reachtree))),
+        ('zero draw', (), quiet(lambda b: stop_case(b, pages, ZeroDrawTime, 'Return', 207,
+                                                    ZeroDrawLine))),
+        ('Ctrl+C', (), quiet(lambda b: stop_case(b, pages, Times[0], 'Ctrl+C', 255, r'\^C'))),
+        ('reachtree', (), quiet(lambda b: report_case(b, pages, reachtree))),
     ]
     browser = browsers.start(name)
     failed = 0
     try:
-        for title, case in cases:
+        for title, needs, case in cases:
+            missing = [browser.limits[need] for need in needs if need in browser.limits]
+            if missing:
+                print(f'[ SKIP ] {name}: {title}: {"; ".join(missing)}', flush=True)
+                continue
             try:
                 case(browser)
                 print(f'[  OK  ] {name}: {title}', flush=True)
