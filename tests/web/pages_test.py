@@ -130,7 +130,10 @@ def wait_end(browser, code, what):
 
 
 def shot_of(browser, viewport):
-    """The whole viewport in device pixels: (width, height, RGB bytes)."""
+    """The whole viewport in device pixels: (width, height, RGB bytes), once the page as it
+    is now has been painted (the second animation frame from now comes after a paint)."""
+    browser.evaluate('new Promise(done => requestAnimationFrame(() => '
+                     'requestAnimationFrame(() => done(true))))')
     return read_rgb(browser.screenshot(0, 0, *viewport))
 
 
@@ -316,9 +319,9 @@ def browser_keys_case(browser, pages):
     browser.press('Tab')
     focused = browser.evaluate_json('document.activeElement.tagName')
     check(focused in ('A', 'BUTTON'), f'Tab moved the focus to {focused}')
-    browser.evaluate("document.activeElement.blur(); getSelection().selectAllChildren("
-                     "document.querySelector('h1'))")
-    keys = ['Tab', 'Ctrl+=', 'F5', 'Ctrl+C', 'Ctrl+R']
+    browser.evaluate("(document.activeElement.blur(), getSelection().selectAllChildren("
+                     "document.querySelector('h1')))")
+    keys = ['Ctrl+C', 'Ctrl+=', 'F5', 'Ctrl+R', 'Tab']  # Tab last: it may end the selection
     for key in keys:
         browser.press(key)
     seen = browsers.wait_for(lambda: (lambda k: k if len(k) >= len(keys) else None)(
@@ -327,7 +330,7 @@ def browser_keys_case(browser, pages):
     check(not taken, f'the page took {taken} from the browser')
     state = browser.evaluate_json(State)
     check(state['chart'] == 1 and state['exit'] is None, f'the keys went on: {state}')
-    browser.evaluate('getSelection().removeAllRanges(); document.activeElement.blur()')
+    browser.evaluate('(getSelection().removeAllRanges(), document.activeElement.blur())')
     browser.press('Return')
     wait_chart(browser, 2, 'chart 2 after Return')
 
