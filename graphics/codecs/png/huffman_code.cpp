@@ -1,5 +1,5 @@
 // Length-limited Huffman codes from symbol counts, in deflate's canonical form.
-#include "graphics/devices/image/huffman_code.h"
+#include "graphics/codecs/png/huffman_code.h"
 
 #include <algorithm>
 #include <array>

@@ -1,14 +1,14 @@
 // PNG encoding of a frame in memory: 4-bit indexed colour with the default palette.
 // Depends on no library: the few chunks are written here and compressed by our own deflate,
 // made for these pictures, so that neither a PNG library nor zlib is loaded.
-#include "graphics/devices/image/png_encoding.h"
+#include "graphics/codecs/png/png_encoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "graphics/codecs/png/deflate.h"
 #include "graphics/core/palette.h"
-#include "graphics/devices/image/deflate.h"
 
 namespace graphics {
 namespace {

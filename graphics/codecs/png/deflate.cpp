@@ -1,13 +1,13 @@
 // A zlib stream of rows of bytes, such as a PNG's filtered rows, for pictures that are mostly
 // runs: run-length matching only, in dynamic (or, where smaller, fixed) Huffman blocks.
-#include "graphics/devices/image/deflate.h"
+#include "graphics/codecs/png/deflate.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
-#include "graphics/devices/image/huffman_code.h"
+#include "graphics/codecs/png/huffman_code.h"
 
 namespace graphics {
 namespace {

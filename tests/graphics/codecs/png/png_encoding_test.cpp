@@ -1,6 +1,6 @@
 // The PNG encoding and its deflate on frames that stress them: each file read back by libpng
 // and its image data inflated by zlib, compared pixel for pixel with the frame.
-#include "graphics/devices/image/png_encoding.h"
+#include "graphics/codecs/png/png_encoding.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -132,6 +132,17 @@ TEST(PngEncodingTest, EveryFrameDecodesToItsOwnPixels) {
         c.scale == 1 ? graphics::EncodePng(c.frame) : graphics::EncodeEnlargedPng(c.frame, c.scale);
     EXPECT_EQ(Mismatch(png, c.frame, c.scale), "");
   }
+}
+
+TEST(PngEncodingTest, PaletteOfFourBitsWithTheSixteenColours) {
+  const std::vector<uint8_t> png = graphics::EncodePng(Drawn(5, 3, [](int x, int) { return x; }));
+  ASSERT_GT(png.size(), 33u + 8 + 48);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(png[24], 4) << "bit depth";
+  EXPECT_EQ(png[25], 3) << "colour type: palette";
+  // The palette chunk follows the header: 16 colours of three bytes.
+  EXPECT_EQ(std::string(png.begin() + 37, png.begin() + 41), "PLTE");
+  EXPECT_EQ(png[36], 48) << "palette length";
 }
 
 }  // namespace
