@@ -260,11 +260,16 @@ void RowDeflater::EndRun() {
   run_ = 0;
 }
 
+// A single row of one or two bytes is shorter than any match: its bytes go as they are.
 void RowDeflater::EndRowBack() {
   if (row_back_length_ == 0) return;
-  Match(Kind::RowBack, row_back_length_);
+  if (row_back_length_ < MinMatch) {
+    for (size_t i = 0; i < row_back_length_; ++i) Repeat(above_[i], 1);
+  } else {
+    Match(Kind::RowBack, row_back_length_);
+    last_byte_ = above_[row_length_ - 1];
+  }
   row_back_length_ = 0;
-  last_byte_ = above_[row_length_ - 1];
 }
 
 void RowDeflater::Literal(uint8_t value) {
@@ -272,7 +277,7 @@ void RowDeflater::Literal(uint8_t value) {
   Add({value, Kind::Literal});
 }
 
-// Matches of at most 258 bytes, the last one never shorter than 3.
+// Matches of at most 258 bytes, the last one never shorter than 3; `length` is at least 3.
 void RowDeflater::Match(Kind kind, size_t length) {
   const int distance_symbol = kind == Kind::Run ? 0 : DistanceSymbol(row_length_);
   while (length > 0) {

@@ -15,6 +15,7 @@
 
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/palette.h"
+#include "tests/support/four_charts.h"
 #include "tests/support/png_reader.h"
 
 namespace {
@@ -131,6 +132,53 @@ TEST(PngEncodingTest, EveryFrameDecodesToItsOwnPixels) {
     std::vector<uint8_t> png =
         c.scale == 1 ? graphics::EncodePng(c.frame) : graphics::EncodeEnlargedPng(c.frame, c.scale);
     EXPECT_EQ(Mismatch(png, c.frame, c.scale), "");
+  }
+}
+
+// Rows that repeat the one above, once and in long runs, in frames 1 to 4 pixels wide (where
+// a row and its filter byte can be shorter than deflate's shortest match) and as wide as
+// the charts.
+TEST(PngEncodingTest, RepeatedRowsDecodeAtEveryWidth) {
+  const struct Pattern {
+    const char* name;
+    int (*colour)(int x, int y);
+  } patterns[] = {
+      {"black", [](int, int) { return 0; }},
+      {"colour 7", [](int, int) { return 7; }},
+      {"columns of colours", [](int x, int) { return x % 16; }},
+      {"pairs of rows", [](int x, int y) { return (y / 2 * 5 + x) % 16; }},
+  };
+  const struct Size {
+    int width;
+    std::vector<int> heights;
+  } sizes[] = {{1, {1, 2, 3, 4, 300}},
+               {2, {1, 2, 3, 4, 300}},
+               {3, {1, 2, 3, 4, 300}},
+               {4, {1, 2, 3, 4, 300}},
+               {640, {480}}};
+  for (const Size& size : sizes) {
+    for (int height : size.heights) {
+      for (const Pattern& pattern : patterns) {
+        const Framebuffer frame = Drawn(size.width, height, pattern.colour);
+        for (int scale : {1, 2}) {
+          SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(size.width) + " x " +
+                       std::to_string(height) + " at scale " + std::to_string(scale));
+          const std::vector<uint8_t> png = scale == 1 ? graphics::EncodePng(frame)
+                                                      : graphics::EncodeEnlargedPng(frame, scale);
+          EXPECT_EQ(Mismatch(png, frame, scale), "");
+        }
+      }
+    }
+  }
+}
+
+// The four charts' files in bytes, none larger than the encoder has made them.
+TEST(PngEncodingTest, ChartsCompressNoWorse) {
+  const size_t largest[] = {2521, 2095, 2374, 1596};
+  const std::vector<Framebuffer> charts = testing_support::FourCharts();
+  ASSERT_EQ(charts.size(), std::size(largest));
+  for (size_t i = 0; i < charts.size(); ++i) {
+    EXPECT_LE(graphics::EncodePng(charts[i]).size(), largest[i]) << "chart " << i + 1;
   }
 }
 

@@ -11,8 +11,8 @@
 #include "graphics/codecs/png/png_encoding.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/palette.h"
-#include "tests/graphics/devices/terminal/four_charts.h"
 #include "tests/graphics/devices/terminal/kitty_reader.h"
+#include "tests/support/four_charts.h"
 #include "tests/support/png_reader.h"
 
 namespace {
