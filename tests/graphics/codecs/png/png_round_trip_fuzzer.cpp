@@ -31,7 +31,7 @@ class Input {
   size_t at_ = 0;
 };
 
-// Widths past 1024 pixels make rows longer than the deflater matches whole.
+// Rows wider than 1022 pixels are longer than the deflater matches whole.
 constexpr int MaxWidth = 1100, MaxHeight = 40, MaxScale = 3;
 
 // The frame's pixels in order, each step one of: a run of one colour, noise, or pixels
@@ -57,7 +57,7 @@ graphics::Framebuffer Drawn(Input& input, const std::vector<uint8_t>& colours, i
           pixels[at] = colours[(noise >> 16) % colours.size()];
         }
         break;
-      default:  // on the first row, the first colour
+      default:  // the first row has none above: it keeps the first colour
         for (; at < end; ++at) {
           if (at >= static_cast<size_t>(width)) pixels[at] = pixels[at - width];
         }
