@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/codecs/png/png_encoding.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_per_frame_device.h"
-#include "graphics/devices/image/png_encoding.h"
 #include "graphics/devices/terminal/kitty_image.h"
 #include "graphics/devices/terminal/sixel.h"
 #include "runtime/clock.h"

@@ -15,9 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "graphics/codecs/png/png_encoding.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_per_frame_device.h"
-#include "graphics/devices/image/png_encoding.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/stop.h"

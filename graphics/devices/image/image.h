@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "graphics/codecs/png/png_encoding.h"
 #include "graphics/core/device.h"
-#include "graphics/devices/image/png_encoding.h"
 
 namespace graphics {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/devices/image/png_encoding.h"
+#include "graphics/codecs/png/png_encoding.h"
 #include "graphics/devices/terminal/escapes.h"
 
 namespace graphics {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "graphics/devices/terminal/kitty_image.h"
-#include "graphics/devices/image/png_encoding.h"
+#include "graphics/codecs/png/png_encoding.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/palette.h"
-#include "tests/graphics/devices/terminal/four_charts.h"
 #include "tests/graphics/devices/terminal/kitty_reader.h"
+#include "tests/support/four_charts.h"
 #include "tests/support/png_reader.h"
 
 namespace {
@@ -103,14 +103,6 @@ TEST(KittyImageTest, DeleteFreesTheImageQuietly) {
   // Delete (a=d) by id, the image's data too (capital I), with no reply (q=2).
   EXPECT_EQ(chunks[0].keys, (Keys{{"a", "d"}, {"d", "I"}, {"i", "42"}, {"q", "2"}}));
   EXPECT_EQ(chunks[0].payload, "");
-}
-
-TEST(PngEncodingTest, PaletteOfFourBitsWithTheSixteenColours) {
-  std::vector<uint8_t> png = graphics::EncodePng(SmallFrames().back());
-  ASSERT_GT(png.size(), 33u);
-  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-  EXPECT_EQ(png[24], 4) << "bit depth";
-  EXPECT_EQ(png[25], 3) << "colour type: palette";
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "graphics/devices/terminal/sixel.h"
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/palette.h"
-#include "tests/graphics/devices/terminal/four_charts.h"
 #include "tests/graphics/devices/terminal/sixel_decoder.h"
+#include "tests/support/four_charts.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 // The PNG encoding and its deflate on frames that stress them: each file read back by libpng
 // and its image data inflated by zlib, compared pixel for pixel with the frame.
-#include "graphics/devices/image/png_encoding.h"
+#include "graphics/codecs/png/png_encoding.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -14,8 +12,8 @@
 #include <vector>
 
 #include "graphics/core/framebuffer.h"
-#include "graphics/core/palette.h"
-#include "tests/support/png_reader.h"
+#include "tests/graphics/codecs/png/png_round_trip.h"
+#include "tests/support/four_charts.h"
 
 namespace {
 
@@ -54,50 +52,6 @@ Framebuffer FibonacciBytes() {
                [&bytes](int x, int) { return x % 2 == 0 ? bytes[x / 2] >> 4 : bytes[x / 2] & 15; });
 }
 
-// The data of the file's IDAT chunks, one after the other.
-std::vector<uint8_t> ImageData(const std::vector<uint8_t>& png) {
-  std::vector<uint8_t> data;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const size_t length =
-        size_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
-    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
-      data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-    }
-    at += 12 + length;
-  }
-  return data;
-}
-
-// Why the file is not the frame enlarged `scale` times; empty when it is.
-std::string Mismatch(const std::vector<uint8_t>& png, const Framebuffer& frame, int scale) {
-  const size_t width = static_cast<size_t>(frame.Width()) * scale;
-  const size_t height = static_cast<size_t>(frame.Height()) * scale;
-  // The stream must end exactly after the rows, its checksum right: one byte more is room
-  // for zlib to show data beyond them.
-  const size_t rows_size = height * ((width + 1) / 2 + 1);
-  const std::vector<uint8_t> data = ImageData(png);
-  std::vector<uint8_t> rows(rows_size + 1);
-  uLongf inflated = rows.size();
-  const int result = uncompress(rows.data(), &inflated, data.data(), data.size());
-  if (result != Z_OK) return "zlib's uncompress gives " + std::to_string(result);
-  if (inflated != rows_size) return "inflated to " + std::to_string(inflated) + " bytes";
-
-  const testing_support::PngPicture picture = testing_support::ReadPng(png);
-  if (!picture.valid) return "libpng cannot read it";
-  if (static_cast<size_t>(picture.width) != width ||
-      static_cast<size_t>(picture.height) != height) {
-    return "size " + std::to_string(picture.width) + " x " + std::to_string(picture.height);
-  }
-  for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) {
-      if (picture.At(x, y) != graphics::DefaultPalette[frame.At(x / scale, y / scale)]) {
-        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-      }
-    }
-  }
-  return "";
-}
-
 TEST(PngEncodingTest, EveryFrameDecodesToItsOwnPixels) {
   const struct Case {
     const char* name;
@@ -130,8 +84,66 @@ TEST(PngEncodingTest, EveryFrameDecodesToItsOwnPixels) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> png =
         c.scale == 1 ? graphics::EncodePng(c.frame) : graphics::EncodeEnlargedPng(c.frame, c.scale);
-    EXPECT_EQ(Mismatch(png, c.frame, c.scale), "");
+    EXPECT_EQ(testing_support::PngMismatch(png, c.frame, c.scale), "");
   }
+}
+
+// Rows that repeat the one above, once and in long runs, in frames 1 to 4 pixels wide (where
+// a row and its filter byte can be shorter than deflate's shortest match) and as wide as
+// the charts.
+TEST(PngEncodingTest, RepeatedRowsDecodeAtEveryWidth) {
+  const struct Pattern {
+    const char* name;
+    int (*colour)(int x, int y);
+  } patterns[] = {
+      {"black", [](int, int) { return 0; }},
+      {"colour 7", [](int, int) { return 7; }},
+      {"columns of colours", [](int x, int) { return x % 16; }},
+      {"pairs of rows", [](int x, int y) { return (y / 2 * 5 + x) % 16; }},
+  };
+  const struct Size {
+    int width;
+    std::vector<int> heights;
+  } sizes[] = {{1, {1, 2, 3, 4, 300}},
+               {2, {1, 2, 3, 4, 300}},
+               {3, {1, 2, 3, 4, 300}},
+               {4, {1, 2, 3, 4, 300}},
+               {640, {480}}};
+  for (const Size& size : sizes) {
+    for (int height : size.heights) {
+      for (const Pattern& pattern : patterns) {
+        const Framebuffer frame = Drawn(size.width, height, pattern.colour);
+        for (int scale : {1, 2}) {
+          SCOPED_TRACE(std::string(pattern.name) + ", " + std::to_string(size.width) + " x " +
+                       std::to_string(height) + " at scale " + std::to_string(scale));
+          const std::vector<uint8_t> png = scale == 1 ? graphics::EncodePng(frame)
+                                                      : graphics::EncodeEnlargedPng(frame, scale);
+          EXPECT_EQ(testing_support::PngMismatch(png, frame, scale), "");
+        }
+      }
+    }
+  }
+}
+
+// The four charts' files in bytes, none larger than the encoder has made them.
+TEST(PngEncodingTest, ChartsCompressNoWorse) {
+  const size_t largest[] = {2521, 2095, 2374, 1596};
+  const std::vector<Framebuffer> charts = testing_support::FourCharts();
+  ASSERT_EQ(charts.size(), std::size(largest));
+  for (size_t i = 0; i < charts.size(); ++i) {
+    EXPECT_LE(graphics::EncodePng(charts[i]).size(), largest[i]) << "chart " << i + 1;
+  }
+}
+
+TEST(PngEncodingTest, PaletteOfFourBitsWithTheSixteenColours) {
+  const std::vector<uint8_t> png = graphics::EncodePng(Drawn(5, 3, [](int x, int) { return x; }));
+  ASSERT_GT(png.size(), 33u + 8 + 48);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(png[24], 4) << "bit depth";
+  EXPECT_EQ(png[25], 3) << "colour type: palette";
+  // The palette chunk follows the header: 16 colours of three bytes.
+  EXPECT_EQ(std::string(png.begin() + 37, png.begin() + 41), "PLTE");
+  EXPECT_EQ(png[36], 48) << "palette length";
 }
 
 }  // namespace

@@ -1,17 +1,19 @@
 // A zlib stream of rows of bytes, such as a PNG's filtered rows, for pictures that are mostly
-// runs: run-length matching only, in dynamic (or, where smaller, fixed) Huffman blocks.
-#include "graphics/devices/image/deflate.h"
+// runs: run-length matching only, in dynamic (or, where smaller, fixed) Huffman blocks. The
+// stream is RFC 1950's (zlib) around RFC 1951's (deflate); sections are cited where used.
+#include "graphics/codecs/png/deflate.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
 
-#include "graphics/devices/image/huffman_code.h"
+#include "graphics/codecs/png/huffman_code.h"
 
 namespace graphics {
 namespace {
 
+// RFC 1951 3.2.5: a match is 3 to 258 bytes long.
 constexpr size_t MaxMatch = 258, MinMatch = 3;
 constexpr int EndOfBlock = 256, FirstLengthSymbol = 257;
 constexpr int LiteralLimit = 15, CodeLengthLimit = 7;
@@ -27,6 +29,8 @@ constexpr size_t LongestRowBack = 512;
 constexpr size_t ChunkTokens = 512;
 constexpr size_t MaxBlockTokens = 64 * ChunkTokens;
 
+// RFC 1951 3.2.5: the length codes 257-285 and the distance codes 0-29, each a base and the
+// extra bits that follow it.
 constexpr uint16_t LengthBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                    31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t LengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
@@ -36,7 +40,7 @@ constexpr uint16_t DistanceBase[] = {1,    2,    3,    4,    5,    7,    9,    1
                                      1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr uint8_t DistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-// The order in which the block header gives the code-length code's lengths.
+// The order in which the block header gives the code-length code's lengths (RFC 1951 3.2.7).
 constexpr uint8_t CodeLengthOrder[] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                        11, 4,  12, 3, 13, 2, 14, 1, 15};
 constexpr int RepeatPrevious = 16, RepeatZero = 17, RepeatZeroLong = 18;
@@ -60,8 +64,8 @@ int DistanceSymbol(size_t distance) {
   return symbol;
 }
 
-// Deflate's fixed code, with the lengths of all 288 literals, the two no block uses too: the
-// 9-bit codes come after every 8-bit one.
+// Deflate's fixed code (RFC 1951 3.2.6), with the lengths of all 288 literals, the two no
+// block uses too: the 9-bit codes come after every 8-bit one.
 struct FixedCode {
   std::vector<uint8_t> literal = std::vector<uint8_t>(288, 8);
   std::vector<uint8_t> distance = std::vector<uint8_t>(30, 5);
@@ -93,7 +97,8 @@ int RepeatExtraBits(int symbol) {
   return symbol == RepeatPrevious ? 2 : symbol == RepeatZero ? 3 : symbol == RepeatZeroLong ? 7 : 0;
 }
 
-// The lengths as the header gives them: each, or a run of one repeated.
+// The lengths as the header gives them: each, or a run of one repeated (RFC 1951 3.2.7: 16
+// repeats the length before 3-6 times, 17 and 18 give 3-10 and 11-138 zeros).
 std::vector<CodeLengthSymbol> RunsOfLengths(const std::vector<uint8_t>& lengths) {
   std::vector<CodeLengthSymbol> header;
   header.reserve(lengths.size());
@@ -189,8 +194,8 @@ BlockCode ChooseCode(std::span<const uint32_t> literal_counts,
 
 RowDeflater::RowDeflater(size_t row_length, std::vector<uint8_t>& out)
     : out_(out), row_length_(row_length), row_back_(row_length <= LongestRowBack) {
-  // The zlib header: deflate with a 32 KiB window, no dictionary, the check bits that make
-  // it a multiple of 31, and the fastest level, which it is a hint of.
+  // The zlib header (RFC 1950 2.2): deflate with a 32 KiB window, no dictionary, the check
+  // bits that make it a multiple of 31, and the fastest level, which it is a hint of.
   out_.insert(out_.end(), {0x78, 0x01});
   if (row_back_) above_.resize(row_length);
   tokens_.reserve(ChunkTokens);
@@ -232,7 +237,8 @@ void RowDeflater::Finish() {
   EndRun();
   EndChunk();
   WriteBlock(tokens_.size(), block_, true);
-  // The bits left, the last byte filled with zeros, then the checksum, highest byte first.
+  // The bits left, the last byte filled with zeros, then the checksum, highest byte first
+  // (RFC 1950 2.2).
   for (; bit_count_ > 0; bit_count_ -= 8, bits_ >>= 8) out_.push_back(static_cast<uint8_t>(bits_));
   for (int shift = 24; shift >= 0; shift -= 8) {
     out_.push_back(static_cast<uint8_t>(adler_.Value() >> shift));
@@ -260,11 +266,16 @@ void RowDeflater::EndRun() {
   run_ = 0;
 }
 
+// A single row of one or two bytes is shorter than any match: its bytes go as they are.
 void RowDeflater::EndRowBack() {
   if (row_back_length_ == 0) return;
-  Match(Kind::RowBack, row_back_length_);
+  if (row_back_length_ < MinMatch) {
+    for (size_t i = 0; i < row_back_length_; ++i) Repeat(above_[i], 1);
+  } else {
+    Match(Kind::RowBack, row_back_length_);
+    last_byte_ = above_[row_length_ - 1];
+  }
   row_back_length_ = 0;
-  last_byte_ = above_[row_length_ - 1];
 }
 
 void RowDeflater::Literal(uint8_t value) {
@@ -272,7 +283,7 @@ void RowDeflater::Literal(uint8_t value) {
   Add({value, Kind::Literal});
 }
 
-// Matches of at most 258 bytes, the last one never shorter than 3.
+// Matches of at most 258 bytes, the last one never shorter than 3; `length` is at least 3.
 void RowDeflater::Match(Kind kind, size_t length) {
   const int distance_symbol = kind == Kind::Run ? 0 : DistanceSymbol(row_length_);
   while (length > 0) {
@@ -311,7 +322,8 @@ void RowDeflater::EndChunk() {
   chunk_ = Counts();
 }
 
-// The tokens before `end` as one block.
+// The tokens before `end` as one block: its header (RFC 1951 3.2.3), then for its own code
+// the code lengths (3.2.7), then the tokens.
 void RowDeflater::WriteBlock(size_t end, const Counts& counts, bool last) {
   const BlockCode chosen = ChooseCode(counts.literal, counts.distance);
   const DynamicCode& code = chosen.dynamic;
@@ -356,8 +368,8 @@ void RowDeflater::WriteTokens(size_t end, const std::vector<uint8_t>& literal_le
   PutBits(literal[EndOfBlock], literal_lengths[EndOfBlock]);
 }
 
-// Deflate packs its bits from the low end of each byte; they go out four bytes at a time,
-// as no value put is longer than 16 bits.
+// Deflate packs its bits from the low end of each byte (RFC 1951 3.1.1); they go out four
+// bytes at a time, as no value put is longer than 16 bits.
 void RowDeflater::PutBits(uint32_t value, int count) {
   bits_ |= uint64_t{value} << bit_count_;
   bit_count_ += count;

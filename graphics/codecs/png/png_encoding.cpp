@@ -1,18 +1,20 @@
 // PNG encoding of a frame in memory: 4-bit indexed colour with the default palette.
 // Depends on no library: the few chunks are written here and compressed by our own deflate,
-// made for these pictures, so that neither a PNG library nor zlib is loaded.
-#include "graphics/devices/image/png_encoding.h"
+// made for these pictures, so that neither a PNG library nor zlib is loaded. Sections cited
+// are those of PNG, second edition (ISO/IEC 15948:2003, the W3C's PNG recommendation).
+#include "graphics/codecs/png/png_encoding.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "graphics/codecs/png/deflate.h"
 #include "graphics/core/palette.h"
-#include "graphics/devices/image/deflate.h"
 
 namespace graphics {
 namespace {
 
+// 5.2: the signature; 11.2.2: the header's values; 9.2: filter type 2, Up.
 constexpr uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr uint8_t BitDepth = 4;
 constexpr uint8_t IndexedColour = 3;
@@ -22,7 +24,7 @@ void AppendBig32(std::vector<uint8_t>& out, uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-// Starts a chunk: its length, filled in by EndChunk, and its type.
+// Starts a chunk (5.3): its length, filled in by EndChunk, and its type.
 size_t StartChunk(std::vector<uint8_t>& out, const char (&type)[5]) {
   size_t start = out.size();
   AppendBig32(out, 0);
@@ -30,7 +32,8 @@ size_t StartChunk(std::vector<uint8_t>& out, const char (&type)[5]) {
   return start;
 }
 
-// The chunk's CRC-32 (the polynomial reversed, 0xEDB88320), a byte at a time by a table.
+// The chunk's CRC-32 (5.5, Annex D: the polynomial reversed, 0xEDB88320), a byte at a time
+// by a table.
 uint32_t Crc32(const uint8_t* bytes, size_t size) {
   static constexpr std::array<uint32_t, 256> Table = [] {
     std::array<uint32_t, 256> table{};
@@ -92,9 +95,9 @@ class ScaledRows {
   std::vector<uint8_t> wide_;
 };
 
-// Row y as its filter byte and two pixels a byte, each byte less the one above it, into
-// `filtered`; `above` holds the row above packed, and then this one. A row that is the row
-// above again is all zeros, without packing it.
+// Row y as its filter byte and two pixels a byte, the left one in the high bits (7.2), each
+// byte less the one above it (9.2), into `filtered`; `above` holds the row above packed, and
+// then this one. A row that is the row above again is all zeros, without packing it.
 void FilterRow(ScaledRows& rows, int y, std::vector<uint8_t>& above, std::vector<uint8_t>& row,
                uint8_t* filtered) {
   filtered[0] = UpFilter;  // the first row's is taken against zeros: the row as it is
@@ -139,6 +142,7 @@ std::vector<uint8_t> Encode(ScaledRows rows) {
   file.insert(file.end(), {BitDepth, IndexedColour, 0, 0, 0});
   EndChunk(file, header);
 
+  // 11.2.3: the palette's colours, three bytes each, in the order of their numbers.
   size_t palette = StartChunk(file, "PLTE");
   for (int i = 0; i < ColourCount; ++i) {
     Rgb colour = RgbOf(static_cast<uint8_t>(i));
@@ -146,6 +150,7 @@ std::vector<uint8_t> Encode(ScaledRows rows) {
   }
   EndChunk(file, palette);
 
+  // 11.2.4 and 10.1: the filtered rows as one zlib stream, in one chunk; 11.2.5: the end.
   size_t data = StartChunk(file, "IDAT");
   AppendImageData(file, rows);
   EndChunk(file, data);

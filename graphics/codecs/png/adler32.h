@@ -1,4 +1,5 @@
-// Adler-32, the zlib stream's checksum, taken a run of equal bytes at a time.
+// Adler-32, the zlib stream's checksum (RFC 1950 2.2 and 9), taken a run of equal bytes at
+// a time.
 #pragma once
 
 #include <cstdint>

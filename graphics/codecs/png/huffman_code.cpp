@@ -1,5 +1,6 @@
-// Length-limited Huffman codes from symbol counts, in deflate's canonical form.
-#include "graphics/devices/image/huffman_code.h"
+// Length-limited Huffman codes from symbol counts, in deflate's canonical form (RFC 1951
+// 3.2.2).
+#include "graphics/codecs/png/huffman_code.h"
 
 #include <algorithm>
 #include <array>
@@ -70,6 +71,8 @@ std::vector<uint8_t> HuffmanLengths(std::span<const uint32_t> counts, int limit)
   return lengths;
 }
 
+// RFC 1951 3.2.2: the codes of each length are consecutive, in the symbols' order, and
+// follow on from the shorter ones.
 std::vector<uint16_t> HuffmanCodes(const std::vector<uint8_t>& lengths) {
   constexpr int MaxLength = 15;
   uint16_t per_length[MaxLength + 1] = {};

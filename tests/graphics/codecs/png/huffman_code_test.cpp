@@ -1,6 +1,6 @@
 // Length-limited Huffman codes: within the limit, complete, the shorter codes to the more
 // frequent symbols, also on counts as skewed as Fibonacci numbers.
-#include "graphics/devices/image/huffman_code.h"
+#include "graphics/codecs/png/huffman_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
-// Length-limited Huffman codes from symbol counts, in deflate's canonical form.
+// Length-limited Huffman codes from symbol counts, in deflate's canonical form (RFC 1951
+// 3.2.2).
 #pragma once
 
 #include <cstdint>

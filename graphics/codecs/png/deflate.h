@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/devices/image/adler32.h"
-#include "graphics/devices/image/huffman_code.h"
+#include "graphics/codecs/png/adler32.h"
+#include "graphics/codecs/png/huffman_code.h"
 
 namespace graphics {
 
