@@ -378,6 +378,7 @@ class WebKit(WebDriverInput, Browser):
         'touch': 'WebKitGTK\'s WebDriver sends a touch as a mouse\'s events, and '
                  'MiniBrowser\'s window is never narrower than its toolbar (447 px)',
         'fractional ratio': 'WebKitGTK scales by whole numbers only (GDK_SCALE)',
+        'a served page': 'a page opens here as a copy of its file, with the preload inside',
     }
     # Classic WebDriver reads no console: the page's own errors, warnings, and exceptions
     # that it leaves unhandled are kept for console_problems.

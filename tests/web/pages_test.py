@@ -6,6 +6,8 @@
 # Usage: pages_test.py chromium|firefox|webkit PAGES_FOLDER VARHIST REACHTREE CHART_COUNTS
 #        FAKETIME_LIBRARY
 import base64
+import functools
+import http.server
 import math
 import os
 import re
@@ -13,6 +15,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import traceback
 from fractions import Fraction
 
@@ -380,6 +383,44 @@ def report_case(browser, pages, reachtree):
         check(base64.b64decode(saved_data) == data, f'{name} holds other bytes')
 
 
+class PolicyServer(http.server.SimpleHTTPRequestHandler):
+    """Serves the pages' folder, each page with the Content-Security-Policy of its .csp."""
+
+    def end_headers(self):
+        page = self.translate_path(self.path)
+        if page.endswith('.html'):
+            with open(page[:-len('.html')] + '.csp') as policy:
+                self.send_header('Content-Security-Policy', policy.read().strip())
+        super().end_headers()
+
+    def log_message(self, *arguments):
+        pass
+
+
+def served_case(browser, pages):
+    """Both pages served over HTTP under the policies made for them: they run to their ends,
+    and the console shows no violation of the policy."""
+    server = http.server.ThreadingHTTPServer(
+        ('127.0.0.1', 0), functools.partial(PolicyServer, directory=pages))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    address = f'http://127.0.0.1:{server.server_address[1]}'
+    try:
+        browser.open(f'{address}/varhist.html?time={Times[0]}', 800, 600, Preload)
+        for n in range(1, 5):
+            wait_chart(browser, n, f'served, chart {n}')
+            browser.press('Return')
+        wait_end(browser, 0, 'served: the end')
+        problems = browser.console_problems()
+        browser.open(f'{address}/reachtree.html', 800, 600, '')
+        state = browsers.wait_for(
+            lambda: browser.evaluate_json('document.body.dataset.exitCode'), 'the report')
+        check(state == '0', f'served reachtree ended with {state}')
+        check(not problems, f'served varhist: the console says {problems}')
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def quiet(case):
     """The case, and then no error, warning or uncaught exception on the page's console."""
     def run(browser):
@@ -434,6 +475,8 @@ def main():
                                                     ZeroDrawLine))),
         ('Ctrl+C', (), quiet(lambda b: stop_case(b, pages, Times[0], 'Ctrl+C', 255, r'\^C'))),
         ('reachtree', (), quiet(lambda b: report_case(b, pages, reachtree))),
+        ('served with their policies', ('a served page',),
+         quiet(lambda b: served_case(b, pages))),
     ]
     browser = browsers.start(name)
     failed = 0
