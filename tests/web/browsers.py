@@ -179,6 +179,11 @@ class Chromium(Browser):
         self.protocol.call('Page.navigate', {'url': url})
         wait_for(lambda: self.evaluate('document.readyState') == 'complete', 'the page')
 
+    def resize(self, width, height):
+        """The viewport made this size, the page staying as it is."""
+        self.protocol.call('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+
     def console_problems(self):
         """The errors, warnings and uncaught exceptions of the page since it was opened."""
         self.evaluate('0')  # the events before now have come
@@ -283,6 +288,11 @@ class Firefox(WebDriverInput, Browser):
         self.protocol.events.clear()
         self.protocol.call('browsingContext.navigate', {
             'context': self.context, 'url': url, 'wait': 'complete'})
+
+    def resize(self, width, height):
+        """The viewport made this size, the page staying as it is."""
+        self.protocol.call('browsingContext.setViewport', {
+            'context': self.context, 'viewport': {'width': width, 'height': height}})
 
     def console_problems(self):
         """The errors, warnings and uncaught exceptions of the page since it was opened."""
@@ -470,8 +480,7 @@ for (const kind of ['error', 'unhandledrejection']) {
     def open(self, url, width, height, preload, touch=False, ratio=1):
         if ratio != self.ratio:
             self.start_session(ratio)
-        self.command('POST', '/window/rect', {'width': width + self.frame[0],
-                                              'height': height + self.frame[1]})
+        self.resize(width, height)
         self.command('POST', '/url', {'url': self.copy_with_preload(
             url, self.ConsoleRecorder + preload)})
         viewport = self.evaluate('[innerWidth, innerHeight]')
@@ -484,6 +493,11 @@ for (const kind of ['error', 'unhandledrejection']) {
                 'script': f'return (\n{expression}\n);', 'args': []})
         except RuntimeError as error:
             raise RuntimeError(f'{expression}: {error}')
+
+    def resize(self, width, height):
+        """The viewport made this size, the page staying as it is."""
+        self.command('POST', '/window/rect', {'width': width + self.frame[0],
+                                              'height': height + self.frame[1]})
 
     def console_problems(self):
         """The errors, warnings and unhandled exceptions of the page since it was opened."""

@@ -260,6 +260,22 @@ def screen_case(browser, pages, natives, viewport, ratio, touch=False):
     check(after == before_end == place, f'{what}: the chart moved: {place}, {after}')
 
 
+def resized_case(browser, pages, natives):
+    """A window made larger and smaller during the run: the chart drawn anew each time at
+    the new size, crisp at a whole scale, and the run goes on."""
+    open_page(browser, pages, f'?time={Times[0]}', (1097, 531))
+    first = wait_chart(browser, 1, 'before the resize')
+    for viewport, scale in (((1400, 1100), 2), ((800, 600), 1)):
+        browser.resize(*viewport)
+        what = f'resized to {viewport[0]} x {viewport[1]}'
+        place = browsers.wait_for(lambda: (lambda p: p if p['width'] == 640 * scale else None)(
+            browser.evaluate_json(ChartPlace)), f'{what}: the chart at scale {scale}')
+        expect_whole_scale(shot_of(browser, viewport), natives[Times[0]][0], place, scale, what)
+    check(first['width'] != 640, f'before the resize the chart was already at {first}')
+    browser.press('Return')
+    wait_chart(browser, 2, 'after the resizes')
+
+
 def charts_case(browser, pages, native, time, viewport, scale, steps):
     """Goes through the four charts at a whole scale, comparing each with the native one."""
     open_page(browser, pages, f'?time={time}', viewport)
@@ -464,6 +480,7 @@ def main():
          lambda b, size=size, ratio=ratio: screen_case(b, pages, natives, size, ratio, True))
         for size, ratio in phones
     ] + [
+        ('resized during the run', (), quiet(lambda b: resized_case(b, pages, natives))),
         ('each chart explained', (), lambda b: explained_case(b, pages, counts,
                                                               uniform_counts(Times[0]))),
         ('the browser\'s keys', (), lambda b: browser_keys_case(b, pages)),
