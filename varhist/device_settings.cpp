@@ -97,6 +97,9 @@ graphics::DeviceSettings DeviceSettingsFromEnvironment() {
     settings.window_module = modules + "/" + WINDOW_MODULE_FILE;
     settings.terminal_module = modules + "/" + TERMINAL_MODULE_FILE;
   }
+  // The Debian packages of the modules (debian/control).
+  settings.window_package = "varhist-window";
+  settings.terminal_package = "varhist-terminal";
   return settings;
 }
 

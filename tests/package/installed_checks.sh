@@ -67,7 +67,7 @@ check_terminal() {
 }
 
 # check_modules_missing ROOT FOLDER: without the modules, which belong in FOLDER, each
-# device's module path said and the fallback taken. A display is named, so that the window
+# device's module path said with the package that installs it, and the fallback taken. A display is named, so that the window
 # module is looked for; no server is reached without the module.
 check_modules_missing() {
   local root=$1 folder=$2 device code
@@ -77,7 +77,7 @@ check_modules_missing() {
       </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
       code=$?
     [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
-    grep -q -F "varhist: the $device device cannot be loaded: $folder/varhist-$device.so: cannot open" \
+    grep -q -x "varhist: the $device device cannot be loaded: $folder/varhist-$device\.so: cannot open .* (install the package varhist-$device)" \
       "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
   done
 }
