@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian packages from scripts/package: lintian-clean, each with its -dbgsym; reachtree
+# The Debian packages from scripts/package: lintian-clean, each with its -dbgsym, the same
+# bit for bit when built again elsewhere under another umask and time zone; reachtree
 # alone; varhist alone, unpacked into a fresh root, depending on nothing but what its
 # headless run maps and running headless there; then with the window and terminal packages
 # beside it.
@@ -18,6 +19,13 @@ package() {
   done
   fail "scripts/package made no package $1: ${packages[*]}"
 }
+(umask 002 && TZ=Asia/Tokyo "$source_dir/scripts/package" "$e2e_work/elsewhere/build") \
+  >"$e2e_work/again"
+mapfile -t again <"$e2e_work/again"
+[[ ${#again[@]} == "${#packages[@]}" ]] || fail "built again: ${again[*]}"
+for index in "${!packages[@]}"; do
+  cmp "${packages[index]}" "${again[index]}" || fail "not reproduced: ${again[index]}"
+done
 reachtree=$(package reachtree) varhist=$(package varhist)
 window=$(package varhist-window) terminal=$(package varhist-terminal)
 version=$(dpkg-deb -f "$varhist" Version)
