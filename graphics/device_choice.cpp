@@ -24,12 +24,12 @@ std::unique_ptr<Device> OpenWindow(const DeviceSettings& settings) {
     return nullptr;
   }
   return OpenModuleDevice(settings.window_module, WindowModuleEntry, "window",
-                          settings.window_package, settings.window);
+                          settings.window_module_hint, settings.window);
 }
 
 std::unique_ptr<Device> OpenTerminal(const DeviceSettings& settings) {
   return OpenModuleDevice(settings.terminal_module, TerminalModuleEntry, "terminal",
-                          settings.terminal_package, settings.terminal);
+                          settings.terminal_module_hint, settings.terminal);
 }
 
 // Only a device that was there and failed says why.

@@ -97,9 +97,8 @@ graphics::DeviceSettings DeviceSettingsFromEnvironment() {
     settings.window_module = modules + "/" + WINDOW_MODULE_FILE;
     settings.terminal_module = modules + "/" + TERMINAL_MODULE_FILE;
   }
-  // The Debian packages of the modules (debian/control).
-  settings.window_package = "varhist-window";
-  settings.terminal_package = "varhist-terminal";
+  settings.window_module_hint = WINDOW_MODULE_HINT;
+  settings.terminal_module_hint = TERMINAL_MODULE_HINT;
   return settings;
 }
 

@@ -56,7 +56,7 @@ TEST_F(DeviceChoiceTest, ImageWritesIntoTheFolderUnderTheStem) {
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"frame-1.png"});
 }
 
-// Each device that cannot be had says why in one line, with the package to install where the
+// Each device that cannot be had says why in one line, with the settings' hint where the
 // module does not load, and none takes its place; a module is looked for only at the path
 // the settings give.
 TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
@@ -72,11 +72,11 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
       {"window, no module", graphics::DeviceKind::Window, ":99",
        "graphics_tests: the window device cannot be loaded: "
        "/nowhere/window\\.so: cannot open shared object file: No such file or directory "
-       "\\(install the package window-package\\)\n"},
+       "\\(install window-package\\)\n"},
       {"terminal, no module", graphics::DeviceKind::Terminal, nullptr,
        "graphics_tests: the terminal device cannot be loaded: "
        "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory "
-       "\\(install the package terminal-package\\)\n"},
+       "\\(install terminal-package\\)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,8 +85,8 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
     settings.kind = c.kind;
     settings.window_module = "/nowhere/window.so";
     settings.terminal_module = "/nowhere/terminal.so";
-    settings.window_package = "window-package";
-    settings.terminal_package = "terminal-package";
+    settings.window_module_hint = "install window-package";
+    settings.terminal_module_hint = "install terminal-package";
     Opened opened = Open(settings);
     unsetenv("DISPLAY");
     EXPECT_TRUE(std::regex_match(opened.errors, std::regex(c.errors))) << opened.errors;
