@@ -9,7 +9,9 @@ source_dir=$1
 source "$(dirname "$0")/../support/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
 
-# Built in a folder of its own, so that two builds' test runs cannot meet in build-package/.
+# Built in a folder of its own, so that two builds' test runs cannot meet in build-package/;
+# without running the tests in the package build, as the build they belong to runs them.
+export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}"
 mapfile -t packages < <("$source_dir/scripts/package" "$e2e_work/build-package")
 # package NAME: the file of the package called NAME.
 package() {
