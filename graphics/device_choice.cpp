@@ -23,12 +23,13 @@ std::unique_ptr<Device> OpenWindow(const DeviceSettings& settings) {
     runtime::Complain("the window cannot be opened: neither DISPLAY nor WAYLAND_DISPLAY is set");
     return nullptr;
   }
-  return OpenModuleDevice(settings.window_module, WindowModuleEntry, "window", settings.window);
+  return OpenModuleDevice(settings.window_module, WindowModuleEntry, "window",
+                          settings.window_module_hint, settings.window);
 }
 
 std::unique_ptr<Device> OpenTerminal(const DeviceSettings& settings) {
   return OpenModuleDevice(settings.terminal_module, TerminalModuleEntry, "terminal",
-                          settings.terminal);
+                          settings.terminal_module_hint, settings.terminal);
 }
 
 // Only a device that was there and failed says why.

@@ -14,7 +14,8 @@ namespace graphics {
 enum class DeviceKind { None, Image, Window, Terminal, Auto };
 
 // What a program wants of its devices. The window and terminal devices are modules, found
-// at the paths given.
+// at the paths given; a module that does not load is said with its hint at a remedy (such
+// as the package that installs it), where one is given.
 struct DeviceSettings {
   DeviceKind kind = DeviceKind::Auto;
   ImageSettings image;
@@ -22,6 +23,8 @@ struct DeviceSettings {
   TerminalSettings terminal;
   std::string window_module;
   std::string terminal_module;
+  std::string window_module_hint;
+  std::string terminal_module_hint;
 };
 
 // The chosen device. Auto takes the window where a display is named, else the terminal

@@ -8,7 +8,8 @@
 
 namespace graphics {
 
-void* ModuleEntry(const std::string& path, const char* entry, std::string_view device) {
+void* ModuleEntry(const std::string& path, const char* entry, std::string_view device,
+                  std::string_view hint) {
   if (path.empty()) {
     runtime::Complain("the " + std::string(device) +
                       " device cannot be loaded: the program's own file, beside which its module "
@@ -25,8 +26,9 @@ void* ModuleEntry(const std::string& path, const char* entry, std::string_view d
   void* found = module != nullptr ? dlsym(module, entry) : nullptr;
   if (found == nullptr) {
     const char* reason = dlerror();
+    std::string remedy = module == nullptr && !hint.empty() ? " (" + std::string(hint) + ")" : "";
     runtime::Complain("the " + std::string(device) + " device cannot be loaded: " +
-                      runtime::Printable(reason != nullptr ? reason : path));
+                      runtime::Printable(reason != nullptr ? reason : path) + remedy);
   }
   return found;
 }

@@ -97,6 +97,8 @@ graphics::DeviceSettings DeviceSettingsFromEnvironment() {
     settings.window_module = modules + "/" + WINDOW_MODULE_FILE;
     settings.terminal_module = modules + "/" + TERMINAL_MODULE_FILE;
   }
+  settings.window_module_hint = WINDOW_MODULE_HINT;
+  settings.terminal_module_hint = TERMINAL_MODULE_HINT;
   return settings;
 }
 

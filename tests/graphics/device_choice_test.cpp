@@ -56,8 +56,9 @@ TEST_F(DeviceChoiceTest, ImageWritesIntoTheFolderUnderTheStem) {
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"frame-1.png"});
 }
 
-// Each device that cannot be had says why in one line, and none takes its place; a module
-// is looked for only at the path the settings give.
+// Each device that cannot be had says why in one line, with the settings' hint where the
+// module does not load, and none takes its place; a module is looked for only at the path
+// the settings give.
 TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
   struct Case {
     const char* name;
@@ -70,10 +71,12 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
        "WAYLAND_DISPLAY is set\n"},
       {"window, no module", graphics::DeviceKind::Window, ":99",
        "graphics_tests: the window device cannot be loaded: "
-       "/nowhere/window\\.so: cannot open shared object file: No such file or directory\n"},
+       "/nowhere/window\\.so: cannot open shared object file: No such file or directory "
+       "\\(install window-package\\)\n"},
       {"terminal, no module", graphics::DeviceKind::Terminal, nullptr,
        "graphics_tests: the terminal device cannot be loaded: "
-       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory\n"},
+       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory "
+       "\\(install terminal-package\\)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,6 +85,8 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
     settings.kind = c.kind;
     settings.window_module = "/nowhere/window.so";
     settings.terminal_module = "/nowhere/terminal.so";
+    settings.window_module_hint = "install window-package";
+    settings.terminal_module_hint = "install terminal-package";
     Opened opened = Open(settings);
     unsetenv("DISPLAY");
     EXPECT_TRUE(std::regex_match(opened.errors, std::regex(c.errors))) << opened.errors;

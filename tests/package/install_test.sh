@@ -3,7 +3,6 @@
 # run from there with the build folder gone.
 set -euo pipefail
 source_dir=$1
-built_reachtree=$2
 source "$(dirname "$0")/../support/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
 
@@ -14,5 +13,5 @@ cmake -S "$source_dir" -B "$build" -G Ninja -DBUILD_TESTING=OFF -DBUILD_BENCHMAR
 cmake --build "$build" >"$e2e_work/build.log" || fail "build: $(tail -5 "$e2e_work/build.log")"
 cmake --install "$build" --prefix "$prefix" >"$e2e_work/install.log"
 rm -rf "$build"
-check_installed "$prefix" "$built_reachtree"
+check_installed "$prefix"
 echo "install: all passed"

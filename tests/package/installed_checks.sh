@@ -1,26 +1,30 @@
-# Shared by the install and package tests: the programs under a root folder (a prefix or
-# unpacked packages) are there and work from there, whatever device the caller's
-# environment asks for.
+# Shared by the install and package tests and the packages' autopkgtest: the programs under
+# a root folder (a prefix, unpacked packages, /usr) are there and work from there, whatever
+# device the caller's environment asks for.
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
+installed_checks_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# check_reachtree ROOT REACHTREE: reachtree and its manual page in place, and the same
-# report as the built REACHTREE.
+# check_reachtree ROOT: reachtree and its manual page in place, and its report the bytes of
+# report.txt (kept in UTF-8 with line feeds to be read): code page 866, CR LF.
 check_reachtree() {
-  local root=$1 built_reachtree=$2
+  local root=$1
   [[ -f "$root/bin/reachtree" && -n $(find "$root/share/man/man1" -name 'reachtree.1*') ]] ||
     fail "reachtree or its manual page not installed"
-  cmp <("${emulator[@]}" "$root/bin/reachtree") <("${emulator[@]}" "$built_reachtree") ||
-    fail "installed report differs"
+  cmp <("${emulator[@]}" "$root/bin/reachtree") \
+    <(iconv -f UTF-8 -t CP866 "$installed_checks_dir/report.txt" | sed 's/$/\r/') ||
+    fail "installed report differs from report.txt"
 }
 
-# check_headless ROOT: varhist, its manual page and the README in place; the four charts,
+# check_headless ROOT: varhist, its manual page and the README (compressed in a package) with
+# the pictures it shows in place; the four charts,
 # with no display or terminal library loaded, nor zlib, as the PNG encoding has its own
 # deflate. The paths of the libraries the run mapped are left in $e2e_work/mapped, one a line.
 check_headless() {
-  local root=$1 file chart
-  for file in bin/varhist share/doc/varhist/README.md; do
+  local root=$1 file chart doc=$1/share/doc/varhist
+  for file in bin/varhist share/doc/varhist/docs/{window,terminal,terminal-sixel}.png; do
     [[ -f "$root/$file" ]] || fail "$file not installed"
   done
+  [[ -f $doc/README.md || -f $doc/README.md.gz ]] || fail "the README not installed"
   [[ -n $(find "$root/share/man/man1" -name 'varhist.1*') ]] || fail "varhist.1 not installed"
   rm -rf "$e2e_work/charts" "$e2e_work"/loaded.*
   mkdir "$e2e_work/charts"
@@ -63,7 +67,7 @@ check_terminal() {
 }
 
 # check_modules_missing ROOT FOLDER: without the modules, which belong in FOLDER, each
-# device's module path said and the fallback taken. A display is named, so that the window
+# device's module path said with the package that installs it, and the fallback taken. A display is named, so that the window
 # module is looked for; no server is reached without the module.
 check_modules_missing() {
   local root=$1 folder=$2 device code
@@ -73,20 +77,20 @@ check_modules_missing() {
       </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
       code=$?
     [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
-    grep -q -F "varhist: the $device device cannot be loaded: $folder/varhist-$device.so: cannot open" \
+    grep -q -x "varhist: the $device device cannot be loaded: $folder/varhist-$device\.so: cannot open .* (install the package varhist-$device)" \
       "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
   done
 }
 
-# check_installed ROOT REACHTREE: everything installed into one root works, the modules in
-# their folder; then, the modules removed, their paths said and the fallback taken.
+# check_installed ROOT: everything installed into one root works, the modules in their
+# folder; then, the modules removed, their paths said and the fallback taken.
 check_installed() {
-  local root=$1 built_reachtree=$2 folder
+  local root=$1 folder
   folder=$(cd "$root" && find . -name 'varhist-window.so' -printf '%h')
   [[ $folder == ./lib/*varhist && -f "$root/$folder/varhist-terminal.so" ]] ||
     fail "modules installed in '$folder'"
   folder="$root/${folder#./}"
-  check_reachtree "$root" "$built_reachtree"
+  check_reachtree "$root"
   check_headless "$root"
   check_window "$root"
   check_terminal "$root"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The Debian packages from scripts/package: each lintian-clean; reachtree alone; varhist
-# alone, unpacked into a fresh root, depending on nothing but what its headless run maps
-# and running headless there; then with the window and terminal packages beside it.
+# The Debian packages from scripts/package: lintian-clean, each with its -dbgsym, the same
+# bit for bit when built again elsewhere under another umask and time zone; reachtree
+# alone; varhist alone, unpacked into a fresh root, depending on nothing but what its
+# headless run maps and running headless there; then with the window and terminal packages
+# beside it.
 set -euo pipefail
 source_dir=$1
-built_reachtree=$2
 source "$(dirname "$0")/../support/common.sh"
 source "$(dirname "$0")/installed_checks.sh"
 
-# Built in a folder of its own, so that two builds' test runs cannot meet in build-package/.
+# Built in a folder of its own, so that two builds' test runs cannot meet in build-package/;
+# without running the tests in the package build, as the build they belong to runs them.
+export DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}"
 mapfile -t packages < <("$source_dir/scripts/package" "$e2e_work/build-package")
 # package NAME: the file of the package called NAME.
 package() {
@@ -18,14 +21,21 @@ package() {
   done
   fail "scripts/package made no package $1: ${packages[*]}"
 }
+(umask 002 && TZ=Asia/Tokyo "$source_dir/scripts/package" "$e2e_work/elsewhere/build") \
+  >"$e2e_work/again"
+mapfile -t again <"$e2e_work/again"
+[[ ${#again[@]} == "${#packages[@]}" ]] || fail "built again: ${again[*]}"
+for index in "${!packages[@]}"; do
+  cmp "${packages[index]}" "${again[index]}" || fail "not reproduced: ${again[index]}"
+done
 reachtree=$(package reachtree) varhist=$(package varhist)
 window=$(package varhist-window) terminal=$(package varhist-terminal)
 version=$(dpkg-deb -f "$varhist" Version)
 
-for file in "$reachtree" "$varhist" "$window" "$terminal"; do
-  lintian --tag-display-limit 0 "$file" >"$e2e_work/lintian" 2>&1 || true
-  ! grep -E '^[EW]:' "$e2e_work/lintian" || fail "lintian on $(basename "$file")"
-done
+for name in reachtree varhist varhist-window varhist-terminal; do package "$name-dbgsym" >/dev/null; done
+changes=("$(dirname "$varhist")"/*.changes)
+lintian --tag-display-limit 0 "${changes[@]}" >"$e2e_work/lintian" 2>&1 || true
+! grep -E '^[EW]:' "$e2e_work/lintian" || fail "lintian on ${changes[*]}"
 
 # relations FILE FIELD: the package names in the field, one a line.
 relations() {
@@ -42,10 +52,11 @@ owner() {
 [[ $(relations "$reachtree" Depends) == libc6 ]] ||
   fail "reachtree depends on: $(dpkg-deb -f "$reachtree" Depends)"
 dpkg-deb -x "$reachtree" "$e2e_work/reachtree-root"
-check_reachtree "$e2e_work/reachtree-root/usr" "$built_reachtree"
+check_reachtree "$e2e_work/reachtree-root/usr"
 
 root="$e2e_work/root"
 dpkg-deb -x "$varhist" "$root"
+[[ -f $root/usr/share/doc/varhist/README.md.gz ]] || fail "the README is not compressed"
 check_headless "$root/usr"
 while read -r path; do owner "$path"; done <"$e2e_work/mapped" | sort -u >"$e2e_work/owners"
 for name in $(relations "$varhist" Depends); do
