@@ -36,9 +36,27 @@ namespace {
 
 // The temporary file being written, for the stop hook, so that no half-written image stays
 // behind. The name is written only while it is not published, and the file is created and
-// removed with the stop signals held, so a stop sees either no file or its published name.
+// removed with every signal held, so a stop sees either no file or its published name.
 char pending[PATH_MAX];
 volatile sig_atomic_t pending_published = 0;
+
+// Every signal waits for the scope, the faults too: a fault signal sent from outside must not
+// come between a file's creation and its name's publication. Nothing in such a scope can
+// fault itself (a few system calls), so no fault of its own is held.
+class EverySignalHeld {
+ public:
+  EverySignalHeld() {
+    sigset_t every;
+    sigfillset(&every);
+    sigprocmask(SIG_BLOCK, &every, &saved_);
+  }
+  ~EverySignalHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+  EverySignalHeld(const EverySignalHeld&) = delete;
+  EverySignalHeld& operator=(const EverySignalHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 
 void RemovePending() {
   if (pending_published) unlink(pending);
@@ -50,14 +68,22 @@ void Publish(const std::string& name) {
   pending_published = 1;
 }
 
+bool IsRegularFile(const char* path) {
+  struct stat status {};
+  return lstat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Puts the finished file in the place of `name`, which readers see whole at every moment.
 // Where an earlier image holds the name, the two are exchanged and the earlier one removed:
 // a rename over it costs four to five times as much on ext4, which allocates and starts
-// writing out the new file whenever a rename replaces one. A directory in the way goes back
-// where it was, and the rename then fails as it should.
+// writing out the new file whenever a rename replaces one. Anything else under the name
+// (a folder above all) is never moved, not even for a moment: a plain rename replaces it
+// or fails. Should another program put something other than an image there between the
+// look and the exchange, it goes back at once and the rename decides.
 bool Replace(const char* temporary, const char* name) {
-  if (renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_EXCHANGE) == 0) {
-    if (unlink(temporary) == 0) return true;
+  if (IsRegularFile(name) &&
+      renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_EXCHANGE) == 0) {
+    if (IsRegularFile(temporary) && unlink(temporary) == 0) return true;
     renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_EXCHANGE);
   }
   return rename(temporary, name) == 0;
@@ -92,7 +118,7 @@ class ImageDevice : public KeyPerFrameDevice {
     if (temporary.size() >= sizeof pending) FolderFails(folder_, ENAMETOOLONG);
     int fd;
     {
-      runtime::SignalsHeld held;
+      EverySignalHeld held;
       fd = mkstemp(temporary.data());
       if (fd >= 0) Publish(temporary);
     }
@@ -108,7 +134,7 @@ class ImageDevice : public KeyPerFrameDevice {
       error = errno;
     }
     {
-      runtime::SignalsHeld held;
+      EverySignalHeld held;
       if (ok && !Replace(temporary.c_str(), name.c_str())) {
         ok = false;
         error = errno;
