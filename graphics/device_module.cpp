@@ -3,16 +3,29 @@
 
 #include <dlfcn.h>
 
+#include "graphics/module_file.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 
 namespace graphics {
 
+namespace {
+
+void CannotLoad(std::string_view device, const std::string& reason) {
+  runtime::Complain("the " + std::string(device) + " device cannot be loaded: " + reason);
+}
+
+}  // namespace
+
 void* ModuleEntry(const std::string& path, const char* entry, std::string_view device) {
   if (path.empty()) {
-    runtime::Complain("the " + std::string(device) +
-                      " device cannot be loaded: the program's own file, beside which its module "
-                      "lies, is not found");
+    CannotLoad(device, "the program's own file, beside which its module lies, is not found");
+    return nullptr;
+  }
+  // The loader trusts what it maps: a file that is no module of this program must not
+  // reach it.
+  if (std::string fault = ModuleFileFault(path); !fault.empty()) {
+    CannotLoad(device, runtime::Printable(path) + ": " + fault);
     return nullptr;
   }
   void* module;
@@ -25,8 +38,7 @@ void* ModuleEntry(const std::string& path, const char* entry, std::string_view d
   void* found = module != nullptr ? dlsym(module, entry) : nullptr;
   if (found == nullptr) {
     const char* reason = dlerror();
-    runtime::Complain("the " + std::string(device) + " device cannot be loaded: " +
-                      runtime::Printable(reason != nullptr ? reason : path));
+    CannotLoad(device, runtime::Printable(reason != nullptr ? reason : path));
   }
   return found;
 }

@@ -10,8 +10,9 @@
 namespace graphics {
 
 // The module's entry of that name, or nullptr after a line on standard error that names
-// the device and says why (the file and its fault, as the loader tells them; an empty path
-// where the program's own file, beside which the modules lie, was not found).
+// the device and says why (the file and its fault: what makes it no module of this program,
+// which is told before the loader sees it, or what the loader tells; an empty path where the
+// program's own file, beside which the modules lie, was not found).
 void* ModuleEntry(const std::string& path, const char* entry, std::string_view device);
 
 // The device from the module's entry, which takes the device's settings and gives the
