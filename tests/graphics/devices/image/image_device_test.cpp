@@ -1,10 +1,16 @@
 // The image device: one PNG per shown frame, one key each, and clean failures.
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "graphics/devices/image/image.h"
 #include "graphics/core/framebuffer.h"
@@ -147,6 +153,46 @@ TEST(ImageDeviceTest, StopWhileAnImageIsWrittenLeavesNoFileBehind) {
     });
     EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(folder.Entries(), std::set<std::string>{});
+  }
+}
+
+bool WriteAByte(const graphics::Framebuffer&, FILE* file) { return std::fputc('x', file) != EOF; }
+
+// The fault signals, sent from outside (kill -SEGV and the like), come at any moment, unlike
+// the faults of the running code: also between a temporary file's creation and its name's
+// publication, and in the middle of its exchange with the earlier image. Images made at
+// full speed, each killed at a random moment, leave only whole images.
+TEST(ImageDeviceTest, FaultSignalsFromOutsideAtAnyMomentLeaveNoTemporaryFile) {
+  std::mt19937 random(std::random_device{}());
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+      TemporaryFolder folder;
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
+      pid_t child = fork();
+      if (child == 0) {
+        testing_support::NoCoreFiles();
+        runtime::StartProgram();
+        auto device = graphics::OpenImageDevice({folder.Path(), "chart"}, WriteAByte);
+        graphics::Framebuffer frame(1, 1);
+        device->Show(frame);  // then an earlier image to exchange with for every next one
+        (void)!write(ready[1], "x", 1);
+        for (;;) device->Show(frame);
+      }
+      close(ready[1]);
+      char byte;
+      EXPECT_EQ(read(ready[0], &byte, 1), 1);
+      close(ready[0]);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+      kill(child, signal_number);
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      for (const std::string& name : folder.Entries()) {
+        EXPECT_NE(name[0], '.') << name << " left behind";
+      }
+    }
   }
 }
 
