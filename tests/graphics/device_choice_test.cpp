@@ -8,10 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <link.h>
 #include <pty.h>
 #include <regex>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,9 +68,11 @@ TEST_F(DeviceChoiceTest, ImageWritesIntoTheFolderUnderTheStem) {
 // byte order and processor a module must have.
 std::string OwnFileChanged(const std::function<void(std::string&)>& change) {
   std::ifstream in("/proc/self/exe", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  change(bytes);
-  return bytes;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string changed = bytes.str();
+  change(changed);
+  return changed;
 }
 
 template <typename Field>

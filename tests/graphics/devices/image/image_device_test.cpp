@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -113,16 +114,37 @@ TEST(ImageDeviceDeathTest, AFolderThatCannotBeWrittenIsNamedOnStandardError) {
   }
 }
 
+// The names of the entries moved away from their names in the watched folder so far.
+std::set<std::string> MovedAway(int watch) {
+  std::set<std::string> names;
+  alignas(inotify_event) char events[4096];
+  ssize_t size;
+  while ((size = read(watch, events, sizeof events)) > 0) {
+    for (char* at = events; at < events + size;) {
+      auto* event = reinterpret_cast<inotify_event*>(at);
+      if (event->len > 0) names.insert(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  return names;
+}
+
 TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehind) {
-  // A non-empty folder named chart-1.png: the finished image cannot take its name.
+  // A non-empty folder named chart-1.png: the finished image cannot take its name, and the
+  // folder is never moved away from it, not even for a moment (a stop then, or another run
+  // writing the same chart, would leave it under another name).
   TemporaryFolder folder;
   std::filesystem::create_directory(folder / "chart-1.png");
   std::ofstream(folder / "chart-1.png/keep") << "x";
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(inotify_add_watch(watch, folder.Path().c_str(), IN_MOVED_FROM), 0);
   auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
   EXPECT_EXIT(device->Show(AllColours()), testing::ExitedWithCode(1),
               "^graphics_tests: cannot write image \"" + folder / "chart-1.png" +
                   "\": Is a directory\n$");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
+  EXPECT_EQ(MovedAway(watch).count("chart-1.png"), 0u);
+  close(watch);
 }
 
 // A stop that comes while the image is being written: a signal, or a library's abort.
