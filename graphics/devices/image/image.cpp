@@ -8,10 +8,13 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <utility>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,28 +38,11 @@ namespace {
 }
 
 // The temporary file being written, for the stop hook, so that no half-written image stays
-// behind. The name is written only while it is not published, and the file is created and
-// removed with every signal held, so a stop sees either no file or its published name.
+// behind. Its name is published before the file is created and unpublished once the file is
+// gone or has taken the image's name, so a stop at any moment, by a fault signal sent from
+// outside too, finds it; the name is written only while it is not published.
 char pending[PATH_MAX];
 volatile sig_atomic_t pending_published = 0;
-
-// Every signal waits for the scope, the faults too: a fault signal sent from outside must not
-// come between a file's creation and its name's publication. Nothing in such a scope can
-// fault itself (a few system calls), so no fault of its own is held.
-class EverySignalHeld {
- public:
-  EverySignalHeld() {
-    sigset_t every;
-    sigfillset(&every);
-    sigprocmask(SIG_BLOCK, &every, &saved_);
-  }
-  ~EverySignalHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
-  EverySignalHeld(const EverySignalHeld&) = delete;
-  EverySignalHeld& operator=(const EverySignalHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
 
 void RemovePending() {
   if (pending_published) unlink(pending);
@@ -66,6 +52,46 @@ void Publish(const std::string& name) {
   std::memcpy(pending, name.c_str(), name.size() + 1);
   std::atomic_signal_fence(std::memory_order_release);
   pending_published = 1;
+}
+
+void Unpublish() {
+  pending_published = 0;
+  std::atomic_signal_fence(std::memory_order_release);
+}
+
+// Six random letters and digits in place of the name's last six characters, as mkstemp
+// chooses them; mkstemp itself names the file only as it creates it, too late for the hook.
+void Randomise(std::string& name) {
+  static constexpr char Characters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr uint64_t Count = sizeof Characters - 1;
+  uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
+    // Where the call is refused (a sandbox): the time and the process, which differ from
+    // run to run; the exclusive creation sorts out the rest.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    bits = static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+           static_cast<uint64_t>(now.tv_sec) ^ (static_cast<uint64_t>(getpid()) << 32);
+  }
+  for (size_t at = name.size() - 6; at < name.size(); ++at, bits /= Count) {
+    name[at] = Characters[bits % Count];
+  }
+}
+
+// Creates the temporary file under a fresh random name, published first; -1 with errno
+// where it cannot. A name that is taken already is another's, unpublished before the next
+// try; as mkstemp, it gives up after many.
+int CreatePending(std::string& name) {
+  for (int tries = 0; tries < 100; ++tries) {
+    Randomise(name);
+    Publish(name);
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    Unpublish();
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 bool IsRegularFile(const char* path) {
@@ -93,7 +119,7 @@ class ImageDevice : public KeyPerFrameDevice {
  public:
   ImageDevice(ImageSettings settings, ImageWriter write)
       : folder_(std::move(settings.folder)), stem_(std::move(settings.stem)), write_(write) {
-    // mkstemp makes its files 0600 whatever the mask; an image gets the mode an ordinary
+    // The temporary file is made 0600 whatever the mask; an image gets the mode an ordinary
     // new file would, so the mask is needed. It can only be read by setting it: set and put
     // back at once, here at the open, so that no file of the run is made under mask 0.
     file_mask_ = umask(0);
@@ -116,14 +142,9 @@ class ImageDevice : public KeyPerFrameDevice {
     // ever seen.
     std::string temporary = folder_ + "/." + base + ".XXXXXX";
     if (temporary.size() >= sizeof pending) FolderFails(folder_, ENAMETOOLONG);
-    int fd;
-    {
-      EverySignalHeld held;
-      fd = mkstemp(temporary.data());
-      if (fd >= 0) Publish(temporary);
-    }
+    int fd = CreatePending(temporary);
     if (fd < 0) FolderFails(folder_, errno);
-    fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, not mkstemp's 0600
+    fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, under the open's mask
     errno = 0;
     FILE* file = fdopen(fd, "wb");
     bool ok = file != nullptr && write_(frame, file);
@@ -134,13 +155,13 @@ class ImageDevice : public KeyPerFrameDevice {
       error = errno;
     }
     {
-      EverySignalHeld held;
+      runtime::SignalsHeld held;
       if (ok && !Replace(temporary.c_str(), name.c_str())) {
         ok = false;
         error = errno;
       }
       if (!ok) unlink(temporary.c_str());
-      pending_published = 0;
+      Unpublish();
     }
     if (!ok) Fails("image", name, error != 0 ? error : EIO);
   }

@@ -185,6 +185,9 @@ bool WriteAByte(const graphics::Framebuffer&, FILE* file) { return std::fputc('x
 // publication, and in the middle of its exchange with the earlier image. Images made at
 // full speed, each killed at a random moment, leave only whole images.
 TEST(ImageDeviceTest, FaultSignalsFromOutsideAtAnyMomentLeaveNoTemporaryFile) {
+#if defined(UNDER_EMULATOR)
+  GTEST_SKIP() << "the emulator loses some signals sent while the signal mask changes";
+#endif
   std::mt19937 random(std::random_device{}());
   for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS}) {
     SCOPED_TRACE(strsignal(signal_number));
