@@ -3,17 +3,30 @@
 
 #include <dlfcn.h>
 
+#include "graphics/module_file.h"
 #include "runtime/complaint.h"
 #include "runtime/float_faults.h"
 
 namespace graphics {
 
+namespace {
+
+void CannotLoad(std::string_view device, const std::string& reason) {
+  runtime::Complain("the " + std::string(device) + " device cannot be loaded: " + reason);
+}
+
+}  // namespace
+
 void* ModuleEntry(const std::string& path, const char* entry, std::string_view device,
                   std::string_view hint) {
   if (path.empty()) {
-    runtime::Complain("the " + std::string(device) +
-                      " device cannot be loaded: the program's own file, beside which its module "
-                      "lies, is not found");
+    CannotLoad(device, "the program's own file, beside which its module lies, is not found");
+    return nullptr;
+  }
+  // The loader trusts what it maps: a file that is no module of this program must not
+  // reach it.
+  if (std::string fault = ModuleFileFault(path); !fault.empty()) {
+    CannotLoad(device, runtime::Printable(path) + ": " + fault);
     return nullptr;
   }
   void* module;
@@ -27,8 +40,7 @@ void* ModuleEntry(const std::string& path, const char* entry, std::string_view d
   if (found == nullptr) {
     const char* reason = dlerror();
     std::string remedy = module == nullptr && !hint.empty() ? " (" + std::string(hint) + ")" : "";
-    runtime::Complain("the " + std::string(device) + " device cannot be loaded: " +
-                      runtime::Printable(reason != nullptr ? reason : path) + remedy);
+    CannotLoad(device, runtime::Printable(reason != nullptr ? reason : path) + remedy);
   }
   return found;
 }

@@ -10,9 +10,10 @@
 namespace graphics {
 
 // The module's entry of that name, or nullptr after a line on standard error that names
-// the device and says why (the file and its fault, as the loader tells them, and the hint
-// at a remedy where one is given and the file did not load; an empty path where the
-// program's own file, beside which the modules lie, was not found).
+// the device and says why (the file and its fault: what makes it no module of this program,
+// which is told before the loader sees it, or what the loader tells, with the hint at a
+// remedy where one is given and the file did not load; an empty path where the program's
+// own file, beside which the modules lie, was not found).
 void* ModuleEntry(const std::string& path, const char* entry, std::string_view device,
                   std::string_view hint);
 

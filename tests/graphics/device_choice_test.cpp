@@ -1,10 +1,18 @@
 // The device choice: the kind the settings name, and none, after the reason, where that
 // device cannot be had.
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
+#include <elf.h>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <pty.h>
 #include <regex>
+#include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "graphics/core/framebuffer.h"
@@ -56,37 +64,108 @@ TEST_F(DeviceChoiceTest, ImageWritesIntoTheFolderUnderTheStem) {
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"frame-1.png"});
 }
 
+// The test program's own file with its bytes changed: an ELF shared object of the class,
+// byte order and processor a module must have.
+std::string OwnFileChanged(const std::function<void(std::string&)>& change) {
+  std::ifstream in("/proc/self/exe", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  std::string changed = bytes.str();
+  change(changed);
+  return changed;
+}
+
+template <typename Field>
+std::function<void(std::string&)> Setting(size_t offset, Field value) {
+  return [offset, value](std::string& bytes) { std::memcpy(&bytes[offset], &value, sizeof value); };
+}
+
+std::function<void(std::string&)> CutTo(size_t size) {
+  return [size](std::string& bytes) { bytes.resize(size); };
+}
+
+// What stands at a module's path: nothing, a file with these bytes, a folder or a FIFO.
+struct ModuleFile {
+  enum Kind { None, File, Folder, Fifo } kind = None;
+  std::string bytes = {};
+  void MakeAt(const std::string& path) const {
+    if (kind == File) std::ofstream(path, std::ios::binary) << bytes;
+    if (kind == Folder) mkdir(path.c_str(), 0755);
+    if (kind == Fifo) mkfifo(path.c_str(), 0644);
+  }
+};
+
+ModuleFile Bytes(std::string bytes) { return {ModuleFile::File, std::move(bytes)}; }
+
 // Each device that cannot be had says why in one line, with the settings' hint where the
 // module does not load, and none takes its place; a module is looked for only at the path
-// the settings give.
+// the settings give, and a file there that is no module of this program is named with what
+// is wrong before the loader maps it (a file cut short would fault inside the loader;
+// opening a FIFO would wait for a writer).
 TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
+  const char* own_bits = sizeof(void*) == 8 ? "64-bit" : "32-bit";
+  const char* other_bits = sizeof(void*) == 8 ? "32-bit" : "64-bit";
+  const uint8_t other_class = sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64;
+  const uint8_t other_order = OwnFileChanged([](std::string&) {})[EI_DATA] == ELFDATA2LSB
+                                  ? ELFDATA2MSB
+                                  : ELFDATA2LSB;
+  const std::string window_fault =
+      "graphics_tests: the window device cannot be loaded: .*/window\\.so: ";
   struct Case {
     const char* name;
     graphics::DeviceKind kind;
     const char* display;
-    const char* errors;  // a pattern for the whole of standard error
+    ModuleFile module;  // at the window module's path
+    std::string errors;  // a pattern for the whole of standard error
   } cases[] = {
-      {"window, no display", graphics::DeviceKind::Window, nullptr,
+      {"window, no display", graphics::DeviceKind::Window, nullptr, {},
        "graphics_tests: the window cannot be opened: neither DISPLAY nor "
        "WAYLAND_DISPLAY is set\n"},
-      {"window, no module", graphics::DeviceKind::Window, ":99",
-       "graphics_tests: the window device cannot be loaded: "
-       "/nowhere/window\\.so: cannot open shared object file: No such file or directory "
+      {"window, no module", graphics::DeviceKind::Window, ":99", {},
+       window_fault + "cannot open shared object file: No such file or directory "
        "\\(install window-package\\)\n"},
-      {"terminal, no module", graphics::DeviceKind::Terminal, nullptr,
+      {"terminal, no module", graphics::DeviceKind::Terminal, nullptr, {},
        "graphics_tests: the terminal device cannot be loaded: "
-       "/nowhere/terminal\\.so: cannot open shared object file: No such file or directory "
-       "\\(install terminal-package\\)\n"},
+       ".*/terminal\\.so: cannot open shared object file: No such file or directory\n"},
+      {"window module cut inside its segments", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(CutTo(4096))), window_fault + "truncated at 4096 bytes\n"},
+      {"window module empty", graphics::DeviceKind::Window, ":99", Bytes(""),
+       window_fault + "truncated at 0 bytes\n"},
+      {"window module cut inside its ELF header", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(CutTo(20))), window_fault + "truncated at 20 bytes\n"},
+      {"window module's program headers beyond its end", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_phoff), ElfW(Off){1} << 30))),
+       window_fault + "truncated at [0-9]+ bytes\n"},
+      {"window module a script", graphics::DeviceKind::Window, ":99", Bytes("#!/bin/sh\n"),
+       window_fault + "not an ELF file\n"},
+      {"window module of the other class", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(Setting(EI_CLASS, other_class))),
+       window_fault + "built for " + other_bits + " programs, not " + own_bits + " ones\n"},
+      {"window module of the other byte order", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(Setting(EI_DATA, other_order))),
+       window_fault + "built for the other byte order\n"},
+      {"window module for another processor", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_machine), ElfW(Half){EM_S390}))),
+       window_fault + "built for another processor \\(ELF machine 22\\)\n"},
+      {"window module an object file", graphics::DeviceKind::Window, ":99",
+       Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_type), ElfW(Half){ET_REL}))),
+       window_fault + "not a shared object\n"},
+      {"window module a folder", graphics::DeviceKind::Window, ":99", {ModuleFile::Folder},
+       window_fault + "not a regular file\n"},
+      {"window module a FIFO", graphics::DeviceKind::Window, ":99", {ModuleFile::Fifo},
+       window_fault + "not a regular file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.display != nullptr) setenv("DISPLAY", c.display, 1);
+    testing_support::TemporaryFolder folder;
     graphics::DeviceSettings settings;
     settings.kind = c.kind;
-    settings.window_module = "/nowhere/window.so";
-    settings.terminal_module = "/nowhere/terminal.so";
+    settings.window_module = folder / "window.so";
+    settings.terminal_module = folder / "terminal.so";
     settings.window_module_hint = "install window-package";
     settings.terminal_module_hint = "install terminal-package";
+    c.module.MakeAt(settings.window_module);
+    if (c.display != nullptr) setenv("DISPLAY", c.display, 1);
     Opened opened = Open(settings);
     unsetenv("DISPLAY");
     EXPECT_TRUE(std::regex_match(opened.errors, std::regex(c.errors))) << opened.errors;

@@ -2,10 +2,11 @@
 # Every way varhist falls back to no device, or fails to write an image, says why on one
 # line of standard error, with outside values escaped; auto with neither a display nor a
 # terminal says nothing. Each ends with exit code 1, within a few seconds also where the
-# display takes the connection and never answers.
+# display takes the connection and never answers, or the window module is no module.
 set -euo pipefail
 varhist=$1
 silent_listener=$2
+window_module=$3
 source "$(dirname "$0")/../support/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
 graphics_error=$graphics_error_line$'\r'
@@ -21,17 +22,19 @@ mkdir -p "$charts/chart-3.png"
 # to set, -u ENTRY to unset), standard input not a terminal, ends with exit code 1, standard
 # output OUTPUT and standard error exactly LINE (nothing when empty). It runs inside the
 # words of `inside` where those are set; a run that hangs is given up after a minute.
+# Several may run at once.
 inside=()
 check() {
   local name=$1 output=$2 line=$3
   shift 3
-  local code=0
-  "${inside[@]}" timeout 60 env "$@" "${emulator[@]}" "$varhist" </dev/null >"$e2e_work/out" \
-    2>"$e2e_work/err" || code=$?
+  local code=0 out err
+  out=$(mktemp -p "$e2e_work") err=$(mktemp -p "$e2e_work")
+  "${inside[@]}" timeout 60 env "$@" "${emulator[@]}" "$varhist" </dev/null >"$out" \
+    2>"$err" || code=$?
   [[ $code == 1 ]] || fail "$name: exit code $code, wanted 1"
-  [[ $(cat "$e2e_work/out") == "$output" ]] || fail "$name: output $(cat -A "$e2e_work/out")"
-  [[ $(cat "$e2e_work/err") == "$line" ]] ||
-    fail "$name: standard error $(cat -A "$e2e_work/err")"
+  [[ $(cat "$out") == "$output" ]] || fail "$name: output $(cat -A "$out")"
+  [[ $(cat "$err") == "$line" ]] || fail "$name: standard error $(cat -A "$err")"
+  rm "$out" "$err"
 }
 
 check "auto, headless" "$graphics_error" ""
@@ -57,6 +60,49 @@ check "image file a folder" "" \
   VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$charts"
 [[ $(ls -A "$charts" | tr '\n' ' ') == "chart-1.png chart-2.png chart-3.png " ]] ||
   fail "image folder after the failed chart: $(ls -A "$charts")"
+
+# Twenty runs at once, ten times over, into a folder whose chart-1.png is a folder: not one
+# may move that folder, even for a moment, nor take another run's image for its own, so
+# each fails with the line, and the folder keeps its name and contents with nothing beside.
+crowded="$e2e_work/crowded"
+mkdir -p "$crowded/chart-1.png"
+echo kept >"$crowded/chart-1.png/kept"
+for round in {1..10}; do
+  runs=()
+  for run in {1..20}; do
+    check "round $round, run $run of 20 at once into a folder whose chart-1.png is a folder" "" \
+      "varhist: cannot write image \"$crowded/chart-1.png\": Is a directory" \
+      VARHIST_DEVICE=image VARHIST_IMAGE_DIR="$crowded" &
+    runs+=($!)
+  done
+  for run in "${runs[@]}"; do wait "$run" || fail "round $round of 20 runs at once: see above"; done
+done
+[[ $(ls -A "$crowded") == chart-1.png && $(ls -A "$crowded/chart-1.png") == kept &&
+  $(cat "$crowded/chart-1.png/kept") == kept ]] ||
+  fail "the crowded image folder: $(ls -AR "$crowded")"
+
+# A copy of the program, which finds its modules the same way from its own folder, beside a
+# window module cut short (a partial install, a full disk during an upgrade), or a FIFO in
+# its place: named with what is wrong before the loader sees it.
+tree="$e2e_work/tree"
+mkdir -p "$tree/bin"
+cp "$varhist" "$tree/bin/"
+module_way=$(realpath -m --relative-to="$(dirname "$varhist")" "$(dirname "$window_module")")
+mkdir -p "$tree/bin/$module_way"
+module_copy="$(realpath "$tree/bin/$module_way")/$(basename "$window_module")"
+module_line="varhist: the window device cannot be loaded: $module_copy"
+program=$varhist
+varhist="$tree/bin/$(basename "$varhist")"
+for size in 1000 4096 20000; do
+  head -c "$size" "$window_module" >"$module_copy"
+  check "window module cut to $size bytes" "$graphics_error" \
+    "$module_line: truncated at $size bytes" VARHIST_DEVICE=window DISPLAY=":$dead"
+done
+rm "$module_copy"
+mkfifo "$module_copy"
+check "window module a FIFO" "$graphics_error" "$module_line: not a regular file" \
+  VARHIST_DEVICE=window DISPLAY=":$dead"
+varhist=$program
 
 start_xvfb 640x480x8
 depth_line="varhist: the screen's depth is not supported (SDL_PIXELFORMAT_UNKNOWN); at least 15 bits a pixel are needed"

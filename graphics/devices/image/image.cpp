@@ -8,10 +8,13 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <utility>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +38,9 @@ namespace {
 }
 
 // The temporary file being written, for the stop hook, so that no half-written image stays
-// behind. The name is written only while it is not published, and the file is created and
-// removed with the stop signals held, so a stop sees either no file or its published name.
+// behind. Its name is published before the file is created and unpublished once the file is
+// gone or has taken the image's name, so a stop at any moment, by a fault signal sent from
+// outside too, finds it; the name is written only while it is not published.
 char pending[PATH_MAX];
 volatile sig_atomic_t pending_published = 0;
 
@@ -50,14 +54,62 @@ void Publish(const std::string& name) {
   pending_published = 1;
 }
 
+void Unpublish() {
+  pending_published = 0;
+  std::atomic_signal_fence(std::memory_order_release);
+}
+
+// Six random letters and digits in place of the name's last six characters, as mkstemp
+// chooses them; mkstemp itself names the file only as it creates it, too late for the hook.
+void Randomise(std::string& name) {
+  static constexpr char Characters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr uint64_t Count = sizeof Characters - 1;
+  uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits) {
+    // Where the call is refused (a sandbox): the time and the process, which differ from
+    // run to run; the exclusive creation sorts out the rest.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    bits = static_cast<uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^
+           static_cast<uint64_t>(now.tv_sec) ^ (static_cast<uint64_t>(getpid()) << 32);
+  }
+  for (size_t at = name.size() - 6; at < name.size(); ++at, bits /= Count) {
+    name[at] = Characters[bits % Count];
+  }
+}
+
+// Creates the temporary file under a fresh random name, published first; -1 with errno
+// where it cannot. A name that is taken already is another's, unpublished before the next
+// try; as mkstemp, it gives up after many.
+int CreatePending(std::string& name) {
+  for (int tries = 0; tries < 100; ++tries) {
+    Randomise(name);
+    Publish(name);
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    Unpublish();
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool IsRegularFile(const char* path) {
+  struct stat status {};
+  return lstat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // Puts the finished file in the place of `name`, which readers see whole at every moment.
 // Where an earlier image holds the name, the two are exchanged and the earlier one removed:
 // a rename over it costs four to five times as much on ext4, which allocates and starts
-// writing out the new file whenever a rename replaces one. A directory in the way goes back
-// where it was, and the rename then fails as it should.
+// writing out the new file whenever a rename replaces one. Anything else under the name
+// (a folder above all) is never moved, not even for a moment: a plain rename replaces it
+// or fails. Should another program put something other than an image there between the
+// look and the exchange, it goes back at once and the rename decides.
 bool Replace(const char* temporary, const char* name) {
-  if (renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_EXCHANGE) == 0) {
-    if (unlink(temporary) == 0) return true;
+  if (IsRegularFile(name) &&
+      renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_EXCHANGE) == 0) {
+    if (IsRegularFile(temporary) && unlink(temporary) == 0) return true;
     renameat2(AT_FDCWD, temporary, AT_FDCWD, name, RENAME_EXCHANGE);
   }
   return rename(temporary, name) == 0;
@@ -67,7 +119,7 @@ class ImageDevice : public KeyPerFrameDevice {
  public:
   ImageDevice(ImageSettings settings, ImageWriter write)
       : folder_(std::move(settings.folder)), stem_(std::move(settings.stem)), write_(write) {
-    // mkstemp makes its files 0600 whatever the mask; an image gets the mode an ordinary
+    // The temporary file is made 0600 whatever the mask; an image gets the mode an ordinary
     // new file would, so the mask is needed. It can only be read by setting it: set and put
     // back at once, here at the open, so that no file of the run is made under mask 0.
     file_mask_ = umask(0);
@@ -90,14 +142,9 @@ class ImageDevice : public KeyPerFrameDevice {
     // ever seen.
     std::string temporary = folder_ + "/." + base + ".XXXXXX";
     if (temporary.size() >= sizeof pending) FolderFails(folder_, ENAMETOOLONG);
-    int fd;
-    {
-      runtime::SignalsHeld held;
-      fd = mkstemp(temporary.data());
-      if (fd >= 0) Publish(temporary);
-    }
+    int fd = CreatePending(temporary);
     if (fd < 0) FolderFails(folder_, errno);
-    fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, not mkstemp's 0600
+    fchmod(fd, 0666 & ~file_mask_);  // as an ordinary new file, under the open's mask
     errno = 0;
     FILE* file = fdopen(fd, "wb");
     bool ok = file != nullptr && write_(frame, file);
@@ -114,7 +161,7 @@ class ImageDevice : public KeyPerFrameDevice {
         error = errno;
       }
       if (!ok) unlink(temporary.c_str());
-      pending_published = 0;
+      Unpublish();
     }
     if (!ok) Fails("image", name, error != 0 ? error : EIO);
   }

@@ -1,10 +1,17 @@
 // The image device: one PNG per shown frame, one key each, and clean failures.
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "graphics/devices/image/image.h"
 #include "graphics/core/framebuffer.h"
@@ -107,16 +114,37 @@ TEST(ImageDeviceDeathTest, AFolderThatCannotBeWrittenIsNamedOnStandardError) {
   }
 }
 
+// The names of the entries moved away from their names in the watched folder so far.
+std::set<std::string> MovedAway(int watch) {
+  std::set<std::string> names;
+  alignas(inotify_event) char events[4096];
+  ssize_t size;
+  while ((size = read(watch, events, sizeof events)) > 0) {
+    for (char* at = events; at < events + size;) {
+      auto* event = reinterpret_cast<inotify_event*>(at);
+      if (event->len > 0) names.insert(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  }
+  return names;
+}
+
 TEST(ImageDeviceDeathTest, ChartThatCannotTakeItsNameIsNamedAndLeavesNoFileBehind) {
-  // A non-empty folder named chart-1.png: the finished image cannot take its name.
+  // A non-empty folder named chart-1.png: the finished image cannot take its name, and the
+  // folder is never moved away from it, not even for a moment (a stop then, or another run
+  // writing the same chart, would leave it under another name).
   TemporaryFolder folder;
   std::filesystem::create_directory(folder / "chart-1.png");
   std::ofstream(folder / "chart-1.png/keep") << "x";
+  int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(inotify_add_watch(watch, folder.Path().c_str(), IN_MOVED_FROM), 0);
   auto device = graphics::OpenImageDevice({folder.Path(), "chart"});
   EXPECT_EXIT(device->Show(AllColours()), testing::ExitedWithCode(1),
               "^graphics_tests: cannot write image \"" + folder / "chart-1.png" +
                   "\": Is a directory\n$");
   EXPECT_EQ(folder.Entries(), std::set<std::string>{"chart-1.png"});
+  EXPECT_EQ(MovedAway(watch).count("chart-1.png"), 0u);
+  close(watch);
 }
 
 // A stop that comes while the image is being written: a signal, or a library's abort.
@@ -147,6 +175,49 @@ TEST(ImageDeviceTest, StopWhileAnImageIsWrittenLeavesNoFileBehind) {
     });
     EXPECT_EQ(result.signal, c.signal);
     EXPECT_EQ(folder.Entries(), std::set<std::string>{});
+  }
+}
+
+bool WriteAByte(const graphics::Framebuffer&, FILE* file) { return std::fputc('x', file) != EOF; }
+
+// The fault signals, sent from outside (kill -SEGV and the like), come at any moment, unlike
+// the faults of the running code: also between a temporary file's creation and its name's
+// publication, and in the middle of its exchange with the earlier image. Images made at
+// full speed, each killed at a random moment, leave only whole images.
+TEST(ImageDeviceTest, FaultSignalsFromOutsideAtAnyMomentLeaveNoTemporaryFile) {
+#if defined(UNDER_EMULATOR)
+  GTEST_SKIP() << "the emulator loses some signals sent while the signal mask changes";
+#endif
+  std::mt19937 random(std::random_device{}());
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGTRAP, SIGSYS}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    for (int run = 0; run < 40 && !HasFailure(); ++run) {
+      TemporaryFolder folder;
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
+      pid_t child = fork();
+      if (child == 0) {
+        testing_support::NoCoreFiles();
+        runtime::StartProgram();
+        auto device = graphics::OpenImageDevice({folder.Path(), "chart"}, WriteAByte);
+        graphics::Framebuffer frame(1, 1);
+        device->Show(frame);  // then an earlier image to exchange with for every next one
+        (void)!write(ready[1], "x", 1);
+        for (;;) device->Show(frame);
+      }
+      close(ready[1]);
+      char byte;
+      EXPECT_EQ(read(ready[0], &byte, 1), 1);
+      close(ready[0]);
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+      kill(child, signal_number);
+      int status = 0;
+      waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+      for (const std::string& name : folder.Entries()) {
+        EXPECT_NE(name[0], '.') << name << " left behind";
+      }
+    }
   }
 }
 
