@@ -23,10 +23,12 @@ void* ModuleEntry(const std::string& path, const char* entry, std::string_view d
     CannotLoad(device, "the program's own file, beside which its module lies, is not found");
     return nullptr;
   }
+  // What installs a sound module, for a file that is missing or is none.
+  std::string remedy = hint.empty() ? "" : " (" + std::string(hint) + ")";
   // The loader trusts what it maps: a file that is no module of this program must not
   // reach it.
   if (std::string fault = ModuleFileFault(path); !fault.empty()) {
-    CannotLoad(device, runtime::Printable(path) + ": " + fault);
+    CannotLoad(device, runtime::Printable(path) + ": " + fault + remedy);
     return nullptr;
   }
   void* module;
@@ -39,8 +41,8 @@ void* ModuleEntry(const std::string& path, const char* entry, std::string_view d
   void* found = module != nullptr ? dlsym(module, entry) : nullptr;
   if (found == nullptr) {
     const char* reason = dlerror();
-    std::string remedy = module == nullptr && !hint.empty() ? " (" + std::string(hint) + ")" : "";
-    CannotLoad(device, runtime::Printable(reason != nullptr ? reason : path) + remedy);
+    CannotLoad(device, runtime::Printable(reason != nullptr ? reason : path) +
+                           (module == nullptr ? remedy : ""));
   }
   return found;
 }

@@ -111,6 +111,7 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
                                   : ELFDATA2LSB;
   const std::string window_fault =
       "graphics_tests: the window device cannot be loaded: .*/window\\.so: ";
+  const std::string window_hint = " \\(install window-package\\)\n";
   struct Case {
     const char* name;
     graphics::DeviceKind kind;
@@ -126,34 +127,36 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
        "\\(install window-package\\)\n"},
       {"terminal, no module", graphics::DeviceKind::Terminal, nullptr, {},
        "graphics_tests: the terminal device cannot be loaded: "
-       ".*/terminal\\.so: cannot open shared object file: No such file or directory\n"},
+       ".*/terminal\\.so: cannot open shared object file: No such file or directory "
+       "\\(install terminal-package\\)\n"},
       {"window module cut inside its segments", graphics::DeviceKind::Window, ":99",
-       Bytes(OwnFileChanged(CutTo(4096))), window_fault + "truncated at 4096 bytes\n"},
+       Bytes(OwnFileChanged(CutTo(4096))), window_fault + "truncated at 4096 bytes" + window_hint},
       {"window module empty", graphics::DeviceKind::Window, ":99", Bytes(""),
-       window_fault + "truncated at 0 bytes\n"},
+       window_fault + "truncated at 0 bytes" + window_hint},
       {"window module cut inside its ELF header", graphics::DeviceKind::Window, ":99",
-       Bytes(OwnFileChanged(CutTo(20))), window_fault + "truncated at 20 bytes\n"},
+       Bytes(OwnFileChanged(CutTo(20))), window_fault + "truncated at 20 bytes" + window_hint},
       {"window module's program headers beyond its end", graphics::DeviceKind::Window, ":99",
        Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_phoff), ElfW(Off){1} << 30))),
-       window_fault + "truncated at [0-9]+ bytes\n"},
+       window_fault + "truncated at [0-9]+ bytes" + window_hint},
       {"window module a script", graphics::DeviceKind::Window, ":99", Bytes("#!/bin/sh\n"),
-       window_fault + "not an ELF file\n"},
+       window_fault + "not an ELF file" + window_hint},
       {"window module of the other class", graphics::DeviceKind::Window, ":99",
        Bytes(OwnFileChanged(Setting(EI_CLASS, other_class))),
-       window_fault + "built for " + other_bits + " programs, not " + own_bits + " ones\n"},
+       window_fault + "built for " + other_bits + " programs, not " + own_bits +
+           " ones" + window_hint},
       {"window module of the other byte order", graphics::DeviceKind::Window, ":99",
        Bytes(OwnFileChanged(Setting(EI_DATA, other_order))),
-       window_fault + "built for the other byte order\n"},
+       window_fault + "built for the other byte order" + window_hint},
       {"window module for another processor", graphics::DeviceKind::Window, ":99",
        Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_machine), ElfW(Half){EM_S390}))),
-       window_fault + "built for another processor \\(ELF machine 22\\)\n"},
+       window_fault + "built for another processor \\(ELF machine 22\\)" + window_hint},
       {"window module an object file", graphics::DeviceKind::Window, ":99",
        Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_type), ElfW(Half){ET_REL}))),
-       window_fault + "not a shared object\n"},
+       window_fault + "not a shared object" + window_hint},
       {"window module a folder", graphics::DeviceKind::Window, ":99", {ModuleFile::Folder},
-       window_fault + "not a regular file\n"},
+       window_fault + "not a regular file" + window_hint},
       {"window module a FIFO", graphics::DeviceKind::Window, ":99", {ModuleFile::Fifo},
-       window_fault + "not a regular file\n"},
+       window_fault + "not a regular file" + window_hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

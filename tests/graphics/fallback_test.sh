@@ -91,16 +91,18 @@ module_way=$(realpath -m --relative-to="$(dirname "$varhist")" "$(dirname "$wind
 mkdir -p "$tree/bin/$module_way"
 module_copy="$(realpath "$tree/bin/$module_way")/$(basename "$window_module")"
 module_line="varhist: the window device cannot be loaded: $module_copy"
+module_hint="(install the package varhist-window)"
 program=$varhist
 varhist="$tree/bin/$(basename "$varhist")"
 for size in 1000 4096 20000; do
   head -c "$size" "$window_module" >"$module_copy"
   check "window module cut to $size bytes" "$graphics_error" \
-    "$module_line: truncated at $size bytes" VARHIST_DEVICE=window DISPLAY=":$dead"
+    "$module_line: truncated at $size bytes $module_hint" VARHIST_DEVICE=window \
+    DISPLAY=":$dead"
 done
 rm "$module_copy"
 mkfifo "$module_copy"
-check "window module a FIFO" "$graphics_error" "$module_line: not a regular file" \
+check "window module a FIFO" "$graphics_error" "$module_line: not a regular file $module_hint" \
   VARHIST_DEVICE=window DISPLAY=":$dead"
 varhist=$program
 
