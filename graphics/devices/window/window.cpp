@@ -17,6 +17,7 @@
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
 #include "graphics/core/palette.h"
+#include "graphics/devices/window/address_room.h"
 #include "graphics/devices/window/display_probe.h"
 #include "graphics/devices/window/start_watch.h"
 #include "graphics/devices/window/window_keys.h"
@@ -25,6 +26,7 @@
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
+#include "runtime/no_memory.h"
 #include "runtime/stop.h"
 
 namespace graphics {
@@ -39,6 +41,9 @@ constexpr std::chrono::milliseconds Patience(OpenAttempts * OpenRetryMs);
 // The whole start, the probe's patience included, where a display that answered the probe
 // stops answering inside SDL.
 constexpr std::chrono::milliseconds StartPatience = Patience + std::chrono::seconds(3);
+// The address space the window's start takes beyond what the module took to load: about
+// 3.7 MB under X11 (SDL, Xlib's extensions, the first frame), with room to spare.
+constexpr size_t StartRoom = 6u << 20;
 // The fewest bits per pixel that show the 16 colours as they are.
 constexpr int LeastDepth = 15;
 
@@ -203,6 +208,7 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
   // DISPLAY wins where both are named, as in a Wayland session that runs XWayland: there
   // the window needs no GPU (see the renderer below), where a Wayland one does.
   bool x11 = std::getenv("DISPLAY") != nullptr;
+  if (!AddressRoomFor(StartRoom)) runtime::StopForNoMemory();
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
   // The runtime owns the break and termination signals; pixels stay square and crisp; a
