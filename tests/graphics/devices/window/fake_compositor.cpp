@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/graphics/devices/window/fake_connection.h"
+
 namespace fake_display {
 namespace {
 
@@ -58,22 +60,6 @@ class Message {
   std::vector<uint32_t> words_;
 };
 
-bool Send(int socket, const std::string& bytes) {
-  return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-         static_cast<ssize_t>(bytes.size());
-}
-
-bool Receive(int socket, void* into, size_t size) {
-  auto* bytes = static_cast<char*>(into);
-  while (size > 0) {
-    ssize_t got = read(socket, bytes, size);
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 struct Request {
   uint32_t object;
   uint16_t opcode;
@@ -118,12 +104,6 @@ std::string Done(uint32_t callback) {
          Message(DisplayObject, DeleteIdEvent).Word(callback).Bytes();
 }
 
-void Silence(int socket) {
-  char byte;
-  while (read(socket, &byte, 1) > 0) {
-  }
-}
-
 }  // namespace
 
 void ServeWayland(int socket, WaylandAnswer answer) {
@@ -149,7 +129,7 @@ void ServeWayland(int socket, WaylandAnswer answer) {
         Send(socket, reply.substr(0, 6));
         return;
       } else if (answer == WaylandAnswer::SilentAfterRoundTrip && syncs > 1) {
-        Silence(socket);
+        WaitForHangUp(socket);
         return;
       }
     }

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/graphics/devices/window/fake_connection.h"
+
 namespace fake_display {
 namespace {
 
@@ -76,23 +78,6 @@ std::string RefusingSetup() {
   return SetupHeader(0, static_cast<int>(reason.size()), rest);
 }
 
-bool Send(int socket, const std::string& bytes) {
-  return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
-         static_cast<ssize_t>(bytes.size());
-}
-
-// Reads exactly `size` bytes; false once the client hangs up.
-bool Receive(int socket, void* into, size_t size) {
-  auto* bytes = static_cast<char*>(into);
-  while (size > 0) {
-    ssize_t got = read(socket, bytes, size);
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
 // The client's setup request, its authorization skipped.
 bool ReceiveSetup(int socket) {
   unsigned char header[12];
@@ -100,13 +85,6 @@ bool ReceiveSetup(int socket) {
   auto padded = [](unsigned n) { return (n + 3) / 4 * 4; };
   std::string skipped(padded(header[6] | header[7] << 8) + padded(header[8] | header[9] << 8), 0);
   return Receive(socket, skipped.data(), skipped.size());
-}
-
-// Waits for the client to hang up.
-void Silence(int socket) {
-  char byte;
-  while (read(socket, &byte, 1) > 0) {
-  }
 }
 
 // Answers each GetInputFocus with its reply; other requests pass without one.
@@ -131,7 +109,7 @@ void Trickle(int socket, const std::string& bytes) {
     pollfd hang_up{socket, POLLIN, 0};
     if (poll(&hang_up, 1, 1000) != 0) return;
   }
-  Silence(socket);
+  WaitForHangUp(socket);
 }
 
 }  // namespace
@@ -147,19 +125,19 @@ void ServeX11(int socket, X11Answer answer) {
       Send(socket, setup.substr(0, setup.size() / 2));
       return;
     case X11Answer::OneByte:
-      if (Send(socket, setup.substr(0, 1))) Silence(socket);
+      if (Send(socket, setup.substr(0, 1))) WaitForHangUp(socket);
       return;
     case X11Answer::Trickle:
       Trickle(socket, setup);
       return;
     case X11Answer::SilentAfterSetup:
-      if (Send(socket, setup)) Silence(socket);
+      if (Send(socket, setup)) WaitForHangUp(socket);
       return;
     case X11Answer::Refusal:  // and the connection closed, as a server does
       Send(socket, setup);
       return;
     case X11Answer::GarbageAfterSetup:
-      if (Send(socket, setup + std::string(64, '\xEE'))) Silence(socket);
+      if (Send(socket, setup + std::string(64, '\xEE'))) WaitForHangUp(socket);
       return;
   }
 }
