@@ -12,9 +12,9 @@ namespace graphics {
 // The start of the reason for a server that refuses the connection; its own reason follows.
 inline constexpr const char* X11Refused = "the X server refused the connection: ";
 
-// Sends the connection setup with the authorization on the connected socket and reads the
-// server's answer whole (its length field bounds it), then sends one request and reads its
-// reply. Empty where the server answered both within the deadline as the protocol says;
+// Sends the connection setup with the authorization on the connected, non-blocking socket
+// and reads the server's answer whole (its length field bounds it), then sends one request
+// and reads its reply. Empty where the server answered both within the deadline as the protocol says;
 // else why SDL must not be asked: the server refused (X11Refused and its reason), was
 // silent, stopped short, hung up or answered what is not X11. A refusal of an authorization
 // the probe could not send (SendsAsItIs) is left to SDL's own connection.
