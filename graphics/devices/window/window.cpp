@@ -17,12 +17,12 @@
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
 #include "graphics/core/palette.h"
-#include "graphics/devices/window/address_room.h"
 #include "graphics/devices/window/display_probe.h"
 #include "graphics/devices/window/start_watch.h"
 #include "graphics/devices/window/window_keys.h"
 #include "graphics/devices/window/window_loss.h"
 #include "graphics/devices/window/window_placement.h"
+#include "runtime/address_room.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
@@ -208,7 +208,7 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
   // DISPLAY wins where both are named, as in a Wayland session that runs XWayland: there
   // the window needs no GPU (see the renderer below), where a Wayland one does.
   bool x11 = std::getenv("DISPLAY") != nullptr;
-  if (!AddressRoomFor(StartRoom)) runtime::StopForNoMemory();
+  if (!runtime::AddressRoomFor(StartRoom)) runtime::StopForNoMemory();
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
   // The runtime owns the break and termination signals; pixels stay square and crisp; a
