@@ -17,7 +17,6 @@ namespace {
 // The connection setup, least significant byte first, protocol 11.0: its fixed part.
 constexpr char LeastSignificantFirst = 'l';
 constexpr uint16_t MajorVersion = 11;
-constexpr size_t SetupRequestSize = 12;
 // The setup's answer: a header whose status says which, then its length in 4-byte units.
 constexpr size_t SetupHeaderSize = 8;
 constexpr uint8_t SetupFailed = 0, SetupSuccess = 1, SetupAuthenticate = 2;
