@@ -14,7 +14,7 @@
 namespace graphics {
 namespace {
 
-// The connection setup, least significant byte first, protocol 11.0: its fixed part.
+// The connection setup asks for least significant bytes first and protocol 11.0.
 constexpr char LeastSignificantFirst = 'l';
 constexpr uint16_t MajorVersion = 11;
 // The setup's answer: a header whose status says which, then its length in 4-byte units.
