@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -14,6 +16,12 @@
 #include "graphics/devices/window/x11_probe.h"
 
 namespace graphics {
+namespace {
+
+// How long to wait before connecting again to an X server that closed the connection.
+constexpr std::chrono::milliseconds HangUpRetry(50);
+
+}  // namespace
 
 DisplayProbe::DisplayProbe(bool x11, std::chrono::milliseconds patience) {
   ProbeClock::time_point deadline = ProbeClock::now() + patience;
@@ -33,12 +41,23 @@ void DisplayProbe::LookAtX11(ProbeClock::time_point deadline) {
   char* host = nullptr;
   int number = 0, screen = 0;
   if (xcb_parse_display(nullptr, &host, &number, &screen) == 0) return;
-  X11Connection connection = ConnectX11(host, number, deadline);
+  // A server that hangs up is asked again until the deadline: one that resets (Xvfb, as its
+  // last client leaves) closes the connections it takes meanwhile. Where the deadline
+  // passes during a later try, the hang-up is the reason.
+  for (bool hung_up = false;; hung_up = true) {
+    X11Connection connection = ConnectX11(host, number, deadline);
+    x11_socket_ = connection.socket;
+    refusal_ = connection.trouble != nullptr ? connection.trouble : "";
+    if (x11_socket_ >= 0) {
+      refusal_ = X11Trouble(x11_socket_, X11AuthorizationFor(x11_socket_, number), deadline);
+    }
+    int left = MillisecondsLeft(deadline);
+    if (hung_up && left == 0 && !refusal_.empty()) refusal_ = X11HungUp;
+    if (refusal_ != X11HungUp || left == 0) break;
+    close(x11_socket_);
+    std::this_thread::sleep_for(std::min(HangUpRetry, std::chrono::milliseconds(left)));
+  }
   std::free(host);
-  x11_socket_ = connection.socket;
-  if (connection.trouble != nullptr) refusal_ = connection.trouble;
-  if (x11_socket_ < 0) return;
-  refusal_ = X11Trouble(x11_socket_, X11AuthorizationFor(x11_socket_, number), deadline);
 }
 
 void DisplayProbe::LookAtWayland(ProbeClock::time_point deadline) {

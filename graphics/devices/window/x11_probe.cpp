@@ -26,7 +26,6 @@ constexpr size_t ReplySize = 32;
 constexpr uint8_t ReplyCode = 1;
 
 constexpr const char* Unfinished = "it began to answer but did not finish in time";
-constexpr const char* HungUp = "it closed the connection without a whole answer";
 constexpr const char* NoReply = "it answered the connection but not its first request";
 constexpr const char* NotX11 = "its answer is not in the X protocol";
 
@@ -78,7 +77,7 @@ const char* ReadMore(int socket, std::string& into, size_t size, ProbeClock::tim
     if (done > 0) {
       got += static_cast<size_t>(done);
     } else if (done == 0 || (errno != EAGAIN && errno != EINTR)) {
-      return HungUp;
+      return X11HungUp;
     } else if (!SocketReady(socket, POLLIN, deadline)) {
       return got == 0 && silent != nullptr ? silent : Unfinished;
     }
@@ -96,7 +95,7 @@ std::string RefusalReason(std::string reason) {
 
 std::string X11Trouble(int socket, const X11Authorization& authorization,
                        ProbeClock::time_point deadline) {
-  if (!SendAll(socket, SetupRequest(authorization), deadline)) return HungUp;
+  if (!SendAll(socket, SetupRequest(authorization), deadline)) return X11HungUp;
   std::string answer;
   if (const char* trouble = ReadMore(socket, answer, SetupHeaderSize, deadline, SilentDisplay)) {
     return trouble;
@@ -113,7 +112,7 @@ std::string X11Trouble(int socket, const X11Authorization& authorization,
   }
   if (status != SetupSuccess || Get16(answer, 2) != MajorVersion) return NotX11;
   if (!SendAll(socket, std::string{static_cast<char>(GetInputFocus), 0, 1, 0}, deadline)) {
-    return HungUp;
+    return X11HungUp;
   }
   std::string reply;
   if (const char* trouble = ReadMore(socket, reply, ReplySize, deadline, NoReply)) return trouble;

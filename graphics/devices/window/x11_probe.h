@@ -12,6 +12,10 @@ namespace graphics {
 // The start of the reason for a server that refuses the connection; its own reason follows.
 inline constexpr const char* X11Refused = "the X server refused the connection: ";
 
+// The reason for a server that closed the connection before its answer was whole: also
+// one that resets as its last client leaves (Xvfb), and takes a connection meanwhile.
+inline constexpr const char* X11HungUp = "it closed the connection without a whole answer";
+
 // Sends the connection setup with the authorization on the connected, non-blocking socket
 // and reads the server's answer whole (its length field bounds it), then sends one request
 // and reads its reply. Empty where the server answered both within the deadline as the protocol says;
