@@ -71,15 +71,16 @@ macro(needs_device missing packages device)
 endmacro()
 
 # The window device's module. Xlib and the Wayland client are SDL's own display connections,
-# reached for their errors; xcb reads the X display's name for the window's first look at it.
+# reached for their errors; xcb reads the X display's name for the window's first look at it,
+# and Xau the authority file for it, as Xlib does for its own.
 part_asked(VARHIST_WINDOW "Build varhist's window device")
 set(window_missing "")
 if(NOT VARHIST_WINDOW_ASKED STREQUAL "OFF")
-  look_for_modules(window_missing SDL2 sdl2 X11 x11 XCB xcb WAYLAND wayland-client)
+  look_for_modules(window_missing SDL2 sdl2 X11 x11 XCB xcb XAU xau WAYLAND wayland-client)
   # The folder of libdecor, SDL's Wayland window decorations, whose plugins lie below it.
   pkg_get_variable(LIBDECOR_LIBDIR libdecor-0 libdir)
 endif()
-set(window_packages libsdl2-dev libx11-dev libwayland-dev)
+set(window_packages libsdl2-dev libx11-dev libxau-dev libwayland-dev)
 part_decided(VARHIST_WINDOW "the window device" "${window_packages}" ${window_missing})
 
 # The terminal device's module.

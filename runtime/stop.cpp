@@ -26,7 +26,9 @@ constexpr long StopPatienceMs = 1000;
 
 StopHook hooks[MaxStopHooks];
 volatile sig_atomic_t hook_count = 0;
-volatile sig_atomic_t stopping = 0;
+// Whether a stop has begun, in any thread and in this one.
+std::atomic<int> stopping{0};
+thread_local volatile sig_atomic_t stopping_here = 0;
 
 // Where the program's code starts; code addresses on wasm are offsets in the module already.
 uintptr_t ProgramStart() {
@@ -43,6 +45,17 @@ void HoldForTheStop() {
   sigprocmask(SIG_BLOCK, &held, nullptr);
 }
 
+// True for the first stop of the process. A thread's second (a fault inside a hook) is
+// false, and must not start the stop again; another thread's waits for the first's end.
+bool FirstStop() {
+  if (stopping_here) return false;
+  stopping_here = 1;
+  if (stopping.exchange(1) != 0) {
+    for (;;) pause();
+  }
+  return true;
+}
+
 void RunHooks() {
   for (int i = hook_count - 1; i >= 0; --i) hooks[i]();
 }
@@ -56,8 +69,7 @@ void WriteInTime(int fd, std::string_view text, const Stopwatch& since_stop) {
 
 [[noreturn]] void StopWithLineOn(int fd, int code, std::string_view message) {
   HoldForTheStop();
-  if (stopping) _exit(code);  // a fault inside a hook must not start the stop again
-  stopping = 1;
+  if (!FirstStop()) _exit(code);
   Stopwatch since_stop;
   RunHooks();
   WriteInTime(STDOUT_FILENO, StandardOutput().TakeLeftover(), since_stop);
@@ -124,8 +136,7 @@ void RuntimeErrorHere(int number) {
 
 void StopBySignal(int signal_number) {
   HoldForTheStop();
-  if (!stopping) {
-    stopping = 1;
+  if (FirstStop()) {
     Stopwatch since_stop;
     RunHooks();
     WriteInTime(STDOUT_FILENO, StandardOutput().TakeLeftover(), since_stop);

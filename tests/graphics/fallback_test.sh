@@ -2,10 +2,11 @@
 # Every way varhist falls back to no device, or fails to write an image, says why on one
 # line of standard error, with outside values escaped; auto with neither a display nor a
 # terminal says nothing. Each ends with exit code 1, within a few seconds also where the
-# display takes the connection and never answers, or the window module is no module.
+# display takes the connection and never answers, refuses it or answers wrongly, or the
+# window module is no module.
 set -euo pipefail
 varhist=$1
-silent_listener=$2
+fake_display=$2
 window_module=$3
 source "$(dirname "$0")/../support/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL VARHIST_IMAGE_DIR WAYLAND_DISPLAY DISPLAY
@@ -20,10 +21,11 @@ mkdir -p "$charts/chart-3.png"
 
 # check NAME OUTPUT LINE ARGUMENT...: varhist run with env's arguments (environment entries
 # to set, -u ENTRY to unset), standard input not a terminal, ends with exit code 1, standard
-# output OUTPUT and standard error exactly LINE (nothing when empty). It runs inside the
-# words of `inside` where those are set; a run that hangs is given up after a minute.
-# Several may run at once.
+# output OUTPUT and standard error exactly LINE (nothing when empty), or its last line where
+# `last_line_only` is set. It runs inside the words of `inside` where those are set; a run
+# that hangs is given up after a minute. Several may run at once.
 inside=()
+last_line_only=
 check() {
   local name=$1 output=$2 line=$3
   shift 3
@@ -33,7 +35,10 @@ check() {
     2>"$err" || code=$?
   [[ $code == 1 ]] || fail "$name: exit code $code, wanted 1"
   [[ $(cat "$out") == "$output" ]] || fail "$name: output $(cat -A "$out")"
-  [[ $(cat "$err") == "$line" ]] || fail "$name: standard error $(cat -A "$err")"
+  local errors
+  errors=$(cat "$err")
+  [[ -z $last_line_only ]] || errors=$(tail -n 1 <<<"$errors")
+  [[ $errors == "$line" ]] || fail "$name: standard error $(cat -A "$err")"
   rm "$out" "$err"
 }
 
@@ -136,6 +141,18 @@ check "window, a 1 x 1 screen" "$graphics_error" \
   "varhist: the screen (1 x 1 pixels usable) is too small for a window" \
   VARHIST_DEVICE=window DISPLAY="$DISPLAY"
 
+# An X server that asks for a cookie: without it the refusal in the server's words, once;
+# with it (here on a screen that is then refused for its depth) the probe gets through.
+printf '\xff\xff\0\0\0\0\0\x12MIT-MAGIC-COOKIE-1\0\x100123456789abcdef' >"$e2e_work/cookie"
+start_xvfb 640x480x8 -auth "$e2e_work/cookie"
+refused="varhist: the display \"$DISPLAY\" cannot be opened: the X server refused the connection: Authorization required, but no authorization protocol specified"
+check "window, X server without its cookie" "$graphics_error" "$refused" \
+  VARHIST_DEVICE=window DISPLAY="$DISPLAY" XAUTHORITY=/nonexistent
+check "auto, X server without its cookie" "$graphics_error" "$refused" \
+  DISPLAY="$DISPLAY" XAUTHORITY=/nonexistent
+check "window, X server with its cookie" "$graphics_error" "$depth_line" \
+  VARHIST_DEVICE=window DISPLAY="$DISPLAY" XAUTHORITY="$e2e_work/cookie"
+
 # An X server that is stopped: the kernel still takes connections for it.
 start_xvfb 640x480x24
 silent="varhist: the display \"$DISPLAY\" cannot be opened: it accepted the connection but does not answer"
@@ -146,30 +163,68 @@ kill -CONT "$xvfb_pid"
 
 # A local X display's socket that listens and never answers; the listener chooses a display
 # number no server has.
-# silent_server PATH|tcp|x11: the listener started on the path, on a TCP port or as a display.
-silent_server() {
+# fake_server PATH|tcp|x11 [ANSWER [LATER_ANSWER]]: the fake display (fake_display.cpp)
+# started on the path, on a TCP port or as a display; fake_pid is its process.
+fake_server() {
   rm -f "$e2e_work/listening"
-  "${emulator[@]}" "$silent_listener" "$1" >"$e2e_work/listening" &
-  e2e_pids+=($!)
-  watch_program "ended $!" true
+  "${emulator[@]}" "$fake_display" "$@" >"$e2e_work/listening" &
+  fake_pid=$!
+  e2e_pids+=("$fake_pid")
+  watch_program "ended $fake_pid" true
   wait_for 30 test -s "$e2e_work/listening"
   unwatch_program
 }
 mkdir -p /tmp/.X11-unix
-silent_server x11
-number=$(cut -d' ' -f2 "$e2e_work/listening")
-cleanup_display() {
-  rm -f "/tmp/.X11-unix/X$number"
+numbers=()
+cleanup_displays() {
+  local number
+  for number in "${numbers[@]}"; do rm -f "/tmp/.X11-unix/X$number"; done
   e2e_cleanup
 }
-trap cleanup_display EXIT
+trap cleanup_displays EXIT
+# fake_x11 [ANSWER [LATER_ANSWER]]: a fake X server as a display of its own; sets number.
+fake_x11() {
+  fake_server x11 "$@"
+  number=$(cut -d' ' -f2 "$e2e_work/listening")
+  numbers+=("$number")
+}
+fake_x11
 check "window, silent X socket" "$graphics_error" \
   "varhist: the display \":$number\" cannot be opened: it accepted the connection but does not answer" \
   VARHIST_DEVICE=window DISPLAY=":$number"
 
+# X servers that answer wrongly, in window and auto alike: the probe's reason, by its
+# deadline. The last rows answer the probe's connection and not SDL's: the start's watchdog
+# ends the run, or the X library's abort on garbage (after its own lines) does, before the
+# program could go on without a device.
+x11_rows=(
+  "truncated||it closed the connection without a whole answer"
+  "one-byte||it began to answer but did not finish in time"
+  "trickle||it began to answer but did not finish in time"
+  "silent-after-setup||it answered the connection but not its first request"
+  "garbage-after-setup||its answer is not in the X protocol"
+  "refusal||the X server refused the connection: Authorization required, but no authorization protocol specified"
+  "x11|silent-after-setup|it stopped answering while the window opened"
+  "x11|garbage-after-setup|its answers made the display library abort"
+)
+for row in "${x11_rows[@]}"; do
+  IFS='|' read -r answer later reason <<<"$row"
+  [[ $later != garbage-after-setup ]] || last_line_only=1
+  output=$graphics_error
+  [[ -z $later ]] || output=
+  for device in window auto; do
+    fake_x11 "$answer" ${later:+"$later"}
+    check "$device, X server: $answer${later:+ then $later}" "$output" \
+      "varhist: the display \":$number\" cannot be opened: $reason" \
+      VARHIST_DEVICE=$device DISPLAY=":$number"
+    kill "$fake_pid"
+  done
+  last_line_only=
+done
+
 # An X server over TCP that takes the connection and never answers; the port the system
 # chose gives the display number.
-silent_server tcp
+fake_server tcp
 port=$(cut -d' ' -f2 "$e2e_work/listening")
 check "window, silent X server over TCP" "$graphics_error" \
   "varhist: the display \"localhost:$((port - 6000))\" cannot be opened: it accepted the connection but does not answer" \
@@ -187,8 +242,27 @@ check "auto, Wayland without a seat" "$graphics_error" \
 check "window, Wayland without XDG_RUNTIME_DIR" "$graphics_error" \
   "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: XDG_RUNTIME_DIR, the folder of its socket, is unset or not an absolute path" \
   -u XDG_RUNTIME_DIR VARHIST_DEVICE=window
-silent_server "$XDG_RUNTIME_DIR/varhist-silent"
+fake_server "$XDG_RUNTIME_DIR/varhist-silent"
 check "window, silent Wayland socket" "$graphics_error" \
   "varhist: the display \"varhist-silent\" cannot be opened: it accepted the connection but does not answer" \
   VARHIST_DEVICE=window WAYLAND_DISPLAY=varhist-silent
+
+# Compositors that answer wrongly, in window and auto alike: the probe's reason with
+# libwayland's line, at once or by the deadline, never SDL's crash.
+wayland_rows=(
+  "silent-after-round-trip|it named its globals but did not answer their binds"
+  "protocol-error|it reported a protocol error (wl_display@1: error 1: fake compositor says no)"
+  "malformed|it sent a message that libwayland cannot read (string not nul-terminated, message global(usu))"
+  "oversized-string|it sent a message that libwayland cannot read (message too short, object (2), message global(usu))"
+  "hang-up-mid-message|it closed the connection"
+)
+for row in "${wayland_rows[@]}"; do
+  IFS='|' read -r answer reason <<<"$row"
+  fake_server "$XDG_RUNTIME_DIR/varhist-$answer" "$answer"
+  for device in window auto; do
+    check "$device, compositor: $answer" "$graphics_error" \
+      "varhist: the display \"varhist-$answer\" cannot be opened: $reason" \
+      VARHIST_DEVICE=$device WAYLAND_DISPLAY="varhist-$answer"
+  done
+done
 echo "fallbacks: all passed"

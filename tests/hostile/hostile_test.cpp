@@ -239,6 +239,15 @@ std::function<void()> AddressSpace(rlim_t bytes) {
   };
 }
 
+// A terminal of 1600 x 1000 pixels (160 x 50 cells) under the address-space limit.
+std::function<void()> LargeTerminalUnder(rlim_t bytes) {
+  return [bytes] {
+    winsize size{50, 160, 1600, 1000};
+    ioctl(STDIN_FILENO, TIOCSWINSZ, &size);
+    AddressSpace(bytes)();
+  };
+}
+
 std::function<void()> Ignoring(int signal_number) {
   return [signal_number] { signal(signal_number, SIG_IGN); };
 }
@@ -411,6 +420,9 @@ std::vector<HostileCase> Cases() {
       {"symbols under 200 MB, chafa's threads short of memory", V,
        {{"VARHIST_TERMINAL", "symbols"}}, "", AddressSpace(200 << 20), false,
        KeysAtEachSymbolsDrawing, Exits(0), "", false},
+      {"symbols at 1600 x 1000 pixels under 22 MB, short of memory for the drawing", V,
+       {{"TERM", "xterm-kitty"}, {"VARHIST_TERMINAL", "symbols"}}, "",
+       LargeTerminalUnder(22 << 20), false, KeysAtEachSymbolsDrawing, Exits(1), "", false},
       {"answers one byte every 30 ms are answers, not keys", V, {}, "", Nothing, false,
        [](PtyRun& run) {
          for (char byte : KittyAnswers) {  // the pace of a slow link, not a wait

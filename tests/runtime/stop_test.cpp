@@ -1,9 +1,12 @@
 // The stop: hooks, buffered output, the runtime-error line, signals.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <regex>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +128,26 @@ TEST(StopTest, OneFailureSiteNamesOneLocationInEveryRun) {
   EXPECT_EQ(first.exit_code, runtime::IntegerOverflow);
   EXPECT_TRUE(std::regex_match(first.output, line)) << first.output;
   EXPECT_EQ(first.output, second.output);
+}
+
+// A hook during which another thread stops: that stop waits (asleep) for this one's end.
+std::atomic<pid_t> other_thread{0};
+void StoppedByAnotherThreadDuringHook() {
+  std::thread([] {
+    other_thread = gettid();
+    runtime::Stop(7, "[other]");
+  }).detach();
+  while (other_thread == 0 || testing_support::ProcessState(other_thread) != 'S') sched_yield();
+  write(STDOUT_FILENO, "[hook]", 6);
+}
+
+TEST(StopTest, AStopInAnotherThreadWaitsForTheFirstOne) {
+  auto result = RunInChild([] {
+    runtime::AddStopHook(StoppedByAnotherThreadDuringHook);
+    runtime::Stop(3, "[first]");
+  });
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.output, "[hook][first]");
 }
 
 TEST(StopTest, BreakEndsWith255AndNoMessage) {

@@ -47,13 +47,14 @@ wait_for() {
   done
 }
 
-# start_xvfb [WxHxDEPTH]: starts Xvfb on a free display number (1280x1024x24 unless given),
-# exports DISPLAY for it and sets xvfb_pid. Only the server's built-in fonts, so that no
-# test depends on which fonts are installed.
+# start_xvfb [WxHxDEPTH [OPTION...]]: starts Xvfb on a free display number (1280x1024x24
+# unless given), with the options, exports DISPLAY for it and sets xvfb_pid. Only the
+# server's built-in fonts, so that no test depends on which fonts are installed.
 start_xvfb() {
   local screen=${1:-1280x1024x24}
+  shift || true
   rm -f "$e2e_work/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -fp built-ins 3>"$e2e_work/display" \
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -fp built-ins "$@" 3>"$e2e_work/display" \
     2>"$e2e_work/xvfb-errors" &
   xvfb_pid=$!
   e2e_pids+=("$xvfb_pid")

@@ -12,6 +12,7 @@
 #include <optional>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -34,9 +35,11 @@
 #include "graphics/devices/terminal/terminal_probe.h"
 #include "graphics/devices/terminal/terminal_session.h"
 #include "graphics/devices/terminal/terminal_type.h"
+#include "runtime/address_room.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
+#include "runtime/no_memory.h"
 #include "runtime/signals.h"
 #include "runtime/stop.h"
 
@@ -111,6 +114,34 @@ bool AnotherThreadCanStart() {
   return true;
 }
 
+// The address space a drawing in symbols takes beyond its threads' (the canvas, the scaled
+// pixels, the printed text: at 1600 x 1000 pixels under 12 MB, where GLib gives up on an
+// allocation at 8), and each thread's: its stack and a little of its own.
+constexpr size_t DrawingRoom = 12u << 20;
+constexpr size_t ThreadRoomBeyondStack = 1u << 20;
+
+size_t ThreadRoom() {
+  rlimit stack{};
+  getrlimit(RLIMIT_STACK, &stack);
+  bool known = stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur > 0;
+  return (known ? static_cast<size_t>(stack.rlim_cur) : size_t{8} << 20) + ThreadRoomBeyondStack;
+}
+
+// The room a drawing takes with this many of chafa's workers: one draws in the drawing
+// thread, more are threads of their own besides it.
+size_t RoomWith(int workers) {
+  return DrawingRoom + (workers == 1 ? 1 : workers + 1) * ThreadRoom();
+}
+
+// Under a memory limit, no more of chafa's workers than there is address space for: they
+// crash where their memory runs out. With room for not even one the memory has run out.
+void FitWorkersToRoom() {
+  int workers = chafa_get_n_actual_threads();
+  while (workers > 1 && !runtime::AddressRoomFor(RoomWith(workers))) --workers;
+  if (!runtime::AddressRoomFor(RoomWith(1))) runtime::StopForNoMemory();
+  chafa_set_n_threads(workers);
+}
+
 // Runs `work` (chafa's drawing) in a thread of its own that has every signal blocked but the
 // faults, and so have the worker threads chafa starts from it, while this thread waits with
 // the signals open: a signal to the process comes here, where its handler runs the stop, and
@@ -118,6 +149,7 @@ bool AnotherThreadCanStart() {
 // and where its workers could not, in that thread: with no workers either way. A limit that
 // has once refused a thread is taken to stay.
 void AwayFromSignals(const std::function<void()>& work) {
+  FitWorkersToRoom();
   sigset_t blocked = runtime::AllButFaults(), saved;
   pthread_sigmask(SIG_BLOCK, &blocked, &saved);  // only for the start: the thread takes this mask
   std::optional<std::thread> drawer;

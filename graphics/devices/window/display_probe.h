@@ -9,10 +9,10 @@ struct wl_display;
 namespace graphics {
 
 // Connects to the display the environment names (DISPLAY for X11, else WAYLAND_DISPLAY)
-// and waits at most `patience` for its first answer: the X11 connection setup, or a
-// Wayland registry round trip. Refusal() tells why SDL must not be asked: a display that
-// accepted the connection and answers nothing, where SDL would wait for ever; a Wayland
-// compositor without a seat, which SDL cannot start on; a relative Wayland socket name
+// and asks it within `patience` what SDL will ask first: the X11 connection setup and a
+// request (x11_probe.h), or the Wayland round trips of SDL's start (wayland_probe.h).
+// Refusal() tells why SDL must not be asked: a display that refuses, answers wrongly or
+// not at all, where SDL would wait for ever or crash; also a relative Wayland socket name
 // without XDG_RUNTIME_DIR, where libwayland would only complain. It is empty where SDL
 // may go on, also where the connection itself fails: SDL then tries again and says why.
 // The connection stays open until the probe ends, so that a server that resets when its

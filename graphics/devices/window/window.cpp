@@ -18,12 +18,15 @@
 #include "graphics/core/key_queue.h"
 #include "graphics/core/palette.h"
 #include "graphics/devices/window/display_probe.h"
+#include "graphics/devices/window/start_watch.h"
 #include "graphics/devices/window/window_keys.h"
 #include "graphics/devices/window/window_loss.h"
 #include "graphics/devices/window/window_placement.h"
+#include "runtime/address_room.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
+#include "runtime/no_memory.h"
 #include "runtime/stop.h"
 
 namespace graphics {
@@ -35,6 +38,12 @@ namespace {
 constexpr int OpenAttempts = 8;
 constexpr int OpenRetryMs = 250;
 constexpr std::chrono::milliseconds Patience(OpenAttempts * OpenRetryMs);
+// The whole start, the probe's patience included, where a display that answered the probe
+// stops answering inside SDL.
+constexpr std::chrono::milliseconds StartPatience = Patience + std::chrono::seconds(3);
+// The address space the window's start takes beyond what the module took to load: about
+// 3.7 MB under X11 (SDL, Xlib's extensions, the first frame), with room to spare.
+constexpr size_t StartRoom = 6u << 20;
 // The fewest bits per pixel that show the 16 colours as they are.
 constexpr int LeastDepth = 15;
 
@@ -140,10 +149,15 @@ class WindowDevice : public Device {
   KeyQueue keys_;
 };
 
-bool NotStarted(bool x11, const std::string& why) {
+// A complaint about the display named, with why it cannot be opened.
+std::string DisplayFault(bool x11, const std::string& why) {
   const char* name = std::getenv(x11 ? "DISPLAY" : "WAYLAND_DISPLAY");
-  runtime::Complain("the display \"" + runtime::Printable(name != nullptr ? name : "") +
-                    "\" cannot be opened: " + why);
+  return "the display \"" + runtime::Printable(name != nullptr ? name : "") +
+         "\" cannot be opened: " + why;
+}
+
+bool NotStarted(bool x11, const std::string& why) {
+  runtime::Complain(DisplayFault(x11, why));
   return false;
 }
 
@@ -194,6 +208,7 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
   // DISPLAY wins where both are named, as in a Wayland session that runs XWayland: there
   // the window needs no GPU (see the renderer below), where a Wayland one does.
   bool x11 = std::getenv("DISPLAY") != nullptr;
+  if (!runtime::AddressRoomFor(StartRoom)) runtime::StopForNoMemory();
   const ScreenSize size;
   runtime::FloatTrapsOff traps_off;
   // The runtime owns the break and termination signals; pixels stay square and crisp; a
@@ -210,6 +225,8 @@ std::unique_ptr<Device> OpenWindowDevice(const WindowSettings& settings) {
   // Without a decoration plugin libdecor draws none either, only with lines of its own.
   if (!x11 && !DecorationPluginFound()) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
   if (x11) WatchDisplayLoss();
+  StartWatch watch(DisplayFault(x11, "it stopped answering while the window opened"),
+                   DisplayFault(x11, "its answers made the display library abort"), StartPatience);
   if (!StartVideo(x11)) return nullptr;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0 &&

@@ -21,9 +21,13 @@ using WindowModuleOpener = Device* (*)(const WindowSettings&);
 // kept, nearest-neighbour, black bars beside it; on a screen too small for 640 x 480 the
 // window opens at the largest 4:3 size that fits. nullptr, after a line on standard error
 // that says why, when the display named does not answer within about two seconds (also
-// one that took the connection), a Wayland one has no seat, the screen's pixels are not
+// one that took the connection), refuses the connection or answers wrongly (display_probe.h),
+// a Wayland one lacks a global SDL needs (a seat among them), the screen's pixels are not
 // ones SDL draws (depth under 15 bits, or an unknown format), not even 4 x 3 pixels fit
-// or the window cannot be opened. DISPLAY picks X11, else WAYLAND_DISPLAY Wayland,
+// or the window cannot be opened. A display that answers the probe and then not SDL ends
+// the run with exit code 1 about five seconds after the start, one whose answers make Xlib abort at once,
+// each after a line that names it; less address space left than the start needs ends it
+// with the out-of-memory line. DISPLAY picks X11, else WAYLAND_DISPLAY Wayland,
 // whatever SDL_VIDEODRIVER says. Closing the window ends the
 // program as the break does: exit code 255, no message; a display or window that goes
 // away ends it so too, after a line on standard error.
