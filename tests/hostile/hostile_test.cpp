@@ -262,7 +262,9 @@ struct HostileCase {
   std::function<void(PtyRun&)> act;
   Ending ending;
   std::string error_line = {};  // on standard error, or empty for any
-  bool under_sanitizer = true;  // false: an address-space limit, which the sanitizer's maps break
+  // false: an address-space limit, which the sanitizer's maps break and the emulator (which
+  // maps the program's memory itself) does not pass on
+  bool under_sanitizer = true;
   bool full_pipe = false;       // standard output a full pipe that does not block
   bool own_input = false;       // standard input a terminal of its own
   std::string report = {};  // all standard output shows after the pipe's filling, if given
@@ -471,8 +473,9 @@ TEST(HostileTest, EveryCaseEndsInTimeWithItsCodeAndTheTerminalBack) {
       continue;
     }
 #if defined(UNDER_EMULATOR)
-    // The emulator itself needs threads, which the limit of one process refuses.
-    if (c.as_nobody) continue;
+    // The emulator itself needs threads, which the limit of one process refuses, and it
+    // passes no address-space limit on to the program.
+    if (c.as_nobody || !c.under_sanitizer) continue;
 #endif
     PtyRun run(c.program, c.entries, c.answers, c.in_child, c.stall_first, c.full_pipe,
                c.own_input);
