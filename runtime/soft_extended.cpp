@@ -85,7 +85,7 @@ Outcome<SoftExtended> Rounded(bool negative, int32_t exponent, Uint128 significa
 Uint128 ShiftRightSticky(Uint128 x, int32_t distance) {
   if (distance == 0) return x;
   if (distance >= 128) return x != 0 ? 1 : 0;
-  return x >> distance | ((x << (128 - distance)) != 0 ? 1 : 0);
+  return ShiftRight(x, distance) | (ShiftLeft(x, 128 - distance) != 0 ? 1 : 0);
 }
 
 // The fraction beyond a quotient's or root's integer part as the rounding sees it: zero,
@@ -120,7 +120,7 @@ Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
   Uint128 sum = a.negative == b.negative ? larger + smaller : larger - smaller;
   if (sum == 0) return Zero(false);  // an exact cancellation gives +0 when rounding to nearest
   int shift = CountLeadingZeros(sum);
-  return Rounded(a.negative, a.exponent + 1 - shift, sum << shift);
+  return Rounded(a.negative, a.exponent + 1 - shift, ShiftLeft(sum, shift));
 }
 
 struct IntegerRoot {
@@ -233,9 +233,9 @@ Outcome<SoftExtended> Multiply(SoftExtended a_in, SoftExtended b_in) {
     return a.kind == Kind::Zero || b.kind == Kind::Zero ? Invalid() : Infinity(negative);
   }
   if (a.kind == Kind::Zero || b.kind == Kind::Zero) return Zero(negative);
-  Uint128 product = Uint128{a.significand} * b.significand;  // exact
+  Uint128 product = Product(a.significand, b.significand);
   int shift = product >> 127 != 0 ? 0 : 1;
-  return Rounded(negative, a.exponent + b.exponent + 1 - shift, product << shift);
+  return Rounded(negative, a.exponent + b.exponent + 1 - shift, ShiftLeft(product, shift));
 }
 
 Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
@@ -252,7 +252,7 @@ Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
   // The dividend is placed so that the quotient has exactly 64 bits; the remainder tells
   // where the rest lies.
   const int placement = a.significand < b.significand ? 64 : 63;
-  Uint128 dividend = Uint128{a.significand} << placement;
+  Uint128 dividend = ShiftLeft(a.significand, placement);
   auto quotient = static_cast<uint64_t>(dividend / b.significand);
   auto remainder = static_cast<uint64_t>(dividend % b.significand);
   uint64_t rest = RestBits(remainder != 0, remainder <=> b.significand - remainder);
@@ -269,7 +269,7 @@ Outcome<SoftExtended> SquareRoot(SoftExtended a_in) {
   // An even power of two comes out of the root; the radicand keeps 127 or 128 bits, so
   // that the root has 64. It never lies halfway: (r + 1/2)^2 is no integer.
   const int placement = (a.exponent & 1) != 0 ? 64 : 63;
-  IntegerRoot r = IntegerSquareRoot(Uint128{a.significand} << placement);
+  IntegerRoot r = IntegerSquareRoot(ShiftLeft(a.significand, placement));
   uint64_t rest = RestBits(r.remainder != 0, r.remainder <= r.root ? std::strong_ordering::less
                                                                    : std::strong_ordering::greater);
   return Rounded(false, 63 + (a.exponent - 63 - placement) / 2, Uint128{r.root} << 64 | rest);

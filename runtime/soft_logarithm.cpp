@@ -12,7 +12,6 @@ namespace {
 using soft_logarithm::First;
 using soft_logarithm::Reduction;
 using soft_logarithm::Second;
-__extension__ typedef __int128 Int128;
 
 // x = m 2^e with m in [3/4, 3/2). Two factors bring m to 1 + r, |r| < 2^-16.99, exactly:
 // c1 for m near j/256 (17 bits), c2 for m c1 near 1 + j 2^-16 (25 bits). Then
@@ -34,8 +33,8 @@ Int128 MinusLn(const Reduction& reduction) {
 Uint128 MultiplyHigh(Uint128 a, Uint128 b) {
   auto a_high = static_cast<uint64_t>(a >> 64), a_low = static_cast<uint64_t>(a);
   auto b_high = static_cast<uint64_t>(b >> 64), b_low = static_cast<uint64_t>(b);
-  return Uint128{a_high} * b_high + (Uint128{a_high} * b_low >> 64) +
-         (Uint128{a_low} * b_high >> 64);
+  return Product(a_high, b_high) + (Product(a_high, b_low) >> 64) +
+         (Product(a_low, b_high) >> 64);
 }
 
 // 1/k with 64 and with 126 fraction bits, below it by less than a unit; each constant, as a
@@ -50,10 +49,10 @@ Uint128 Series(Uint128 magnitude, bool negative) {
   const auto r_high = static_cast<uint64_t>(magnitude >> 48);  // |r| in units of 2^-80
   uint64_t inner = ShortInverse(SeriesTerms);                   // 64 fraction bits
   for (int k = SeriesTerms - 1; k >= 5; --k) {
-    auto product = static_cast<uint64_t>(Uint128{r_high} * inner >> 80);
+    auto product = static_cast<uint64_t>(Product(r_high, inner) >> 80);
     inner = negative ? ShortInverse(k) + product : ShortInverse(k) - product;
   }
-  Uint128 product = Uint128{r_high} * inner >> 18;  // 126 fraction bits from here on
+  Uint128 product = Product(r_high, inner) >> 18;  // 126 fraction bits from here on
   Uint128 sum = negative ? Inverse(4) + product : Inverse(4) - product;
   for (int k = 3; k >= 1; --k) {
     product = MultiplyHigh(magnitude, sum);
@@ -92,33 +91,33 @@ SoftExtended LogarithmOfPositive(SoftExtended x) {
   const int first_index = static_cast<int>((reduced + (Uint128{1} << 55)) >> 56) - FirstLowest;
   const Reduction& first = First[first_index];
   // 1 + r1 = m c1, 80 fraction bits; then 1 + r = (1 + r1) c2, 104 fraction bits.
-  const Int128 r1 = static_cast<Int128>(reduced * first.factor - (Uint128{1} << 80));
+  const Int128 r1 = static_cast<Int128>(LowProduct(reduced, first.factor) - (Uint128{1} << 80));
   const int second_index = static_cast<int>((r1 + (Int128{1} << 63)) >> 64) - SecondLowest;
   const Reduction& second = Second[second_index];
-  const Int128 r = static_cast<Int128>(((Uint128{1} << 80) + static_cast<Uint128>(r1)) *
-                                           second.factor -
-                                       (Uint128{1} << 104));
+  const Int128 r = static_cast<Int128>(
+      LowProduct((Uint128{1} << 80) + static_cast<Uint128>(r1), second.factor) - (Uint128{1} << 104));
   // ln(1 + r) = magnitude × 2^(−102 − normalize), 126 or 127 significant bits.
   const bool negative = r < 0;
   const Uint128 r_magnitude = negative ? 0 - static_cast<Uint128>(r) : static_cast<Uint128>(r);
   const int normalize = CountLeadingZeros(r_magnitude | 1);  // r is 0 where x is 2^e
   const Uint128 series = Series(r_magnitude << 24, negative);
-  const Uint128 magnitude = MultiplyHigh(r_magnitude << normalize, series);
+  const Uint128 magnitude = MultiplyHigh(ShiftLeft(r_magnitude, normalize), series);
   const Int128 minus_ln = MinusLn(first) + MinusLn(second);
   if (exponent == 0 && minus_ln == 0) return Rounded(negative, magnitude, -102 - normalize);
 
   // The rest as fixed point: 128 fraction bits, |sum| < 1/2.
-  const auto fraction = static_cast<Int128>(magnitude >> (normalize - 26));
+  const auto fraction = static_cast<Int128>(ShiftRight(magnitude, normalize - 26));
   const Int128 sum = minus_ln + (negative ? -fraction : fraction);
   if (exponent == 0) return Rounded(sum, -128);
   // e ln 2 + sum, below 2^(width − 1) in magnitude, with 128 − width fraction bits.
   const uint32_t e_magnitude = exponent < 0 ? 0u - static_cast<uint32_t>(exponent)
                                             : static_cast<uint32_t>(exponent);
   const int width = std::bit_width(e_magnitude) + 1;
-  const Uint128 e_ln2 = (Uint128{e_magnitude} * soft_logarithm::Ln2High << (64 - width)) +
-                        (Uint128{e_magnitude} * soft_logarithm::Ln2Low >> width);
+  const Uint128 e_ln2 = ShiftLeft(Product(e_magnitude, soft_logarithm::Ln2High), 64 - width) +
+                        ShiftRight(Product(e_magnitude, soft_logarithm::Ln2Low), width);
   const auto signed_e_ln2 = static_cast<Int128>(e_ln2);
-  return Rounded((exponent < 0 ? -signed_e_ln2 : signed_e_ln2) + (sum >> width), width - 128);
+  return Rounded((exponent < 0 ? -signed_e_ln2 : signed_e_ln2) + ShiftRight(sum, width),
+                 width - 128);
 }
 
 }  // namespace runtime
