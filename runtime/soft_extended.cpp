@@ -61,8 +61,11 @@ bool Signalling(const Unpacked& x) {
 
 // A NaN operand passes through, quieted, with its own sign; a signalling one is an invalid
 // operation. Of two NaNs the x87 passes a quiet one before a signalling one, else the one
-// with the larger significand, else the positive one.
-Outcome<SoftExtended> PassNaN(const Unpacked& a, const Unpacked& b) {
+// with the larger significand, else the positive one. Apart, from the packed operands, so
+// that the callers keep their unpacked ones in registers.
+[[gnu::noinline]] Outcome<SoftExtended> PassNaN(SoftExtended a_in, SoftExtended b_in) {
+  Unpacked a = Unpack(a_in);
+  Unpacked b = Unpack(b_in);
   const Unpacked* nan = a.kind == Kind::NaN ? &a : &b;
   if (a.kind == Kind::NaN && b.kind == Kind::NaN) {
     if (Signalling(a) != Signalling(b)) {
@@ -96,10 +99,13 @@ uint64_t RestBits(bool nonzero, std::strong_ordering against_half) {
   return against_half == 0 ? HalfRest : HalfRest | 1;
 }
 
-Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
+// A sum with a zero, an infinity or a NaN: apart from that of finite numbers, which then
+// keeps its operands in registers.
+[[gnu::noinline]] Outcome<SoftExtended> SpecialSum(SoftExtended a_in, SoftExtended b_in,
+                                                   bool negate_b) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a, b);
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a_in, b_in);
   b.negative = b.negative != negate_b;
   if (a.kind == Kind::Infinity) {
     if (b.kind == Kind::Infinity && a.negative != b.negative) return Invalid();
@@ -108,8 +114,16 @@ Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
   if (b.kind == Kind::Infinity) return Infinity(b.negative);
   if (b.kind == Kind::Zero)
     return a.kind == Kind::Zero ? Zero(a.negative && b.negative) : Exact(a_in);
-  if (a.kind == Kind::Zero) return negate_b ? Exact(-b_in) : Exact(b_in);
+  return negate_b ? Exact(-b_in) : Exact(b_in);  // a is zero
+}
 
+Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
+  Unpacked a = Unpack(a_in);
+  Unpacked b = Unpack(b_in);
+  if (a.kind != Kind::Finite || b.kind != Kind::Finite) {
+    return SpecialSum(a_in, b_in, negate_b);
+  }
+  b.negative = b.negative != negate_b;
   if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand)) {
     std::swap(a, b);
   }
@@ -227,7 +241,7 @@ Outcome<SoftExtended> Subtract(SoftExtended a, SoftExtended b) { return Sum(a, b
 Outcome<SoftExtended> Multiply(SoftExtended a_in, SoftExtended b_in) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a, b);
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a_in, b_in);
   const bool negative = a.negative != b.negative;
   if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
     return a.kind == Kind::Zero || b.kind == Kind::Zero ? Invalid() : Infinity(negative);
@@ -241,7 +255,7 @@ Outcome<SoftExtended> Multiply(SoftExtended a_in, SoftExtended b_in) {
 Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a, b);
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a_in, b_in);
   const bool negative = a.negative != b.negative;
   if (a.kind == Kind::Infinity) return b.kind == Kind::Infinity ? Invalid() : Infinity(negative);
   if (b.kind == Kind::Infinity) return Zero(negative);
@@ -253,16 +267,14 @@ Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
   // where the rest lies.
   const int placement = a.significand < b.significand ? 64 : 63;
   Uint128 dividend = ShiftLeft(a.significand, placement);
-  auto quotient = static_cast<uint64_t>(dividend / b.significand);
-  auto remainder = static_cast<uint64_t>(dividend % b.significand);
-  uint64_t rest = RestBits(remainder != 0, remainder <=> b.significand - remainder);
-  return Rounded(negative, a.exponent - b.exponent + 63 - placement,
-                 Uint128{quotient} << 64 | rest);
+  const WideQuotient q = WideDivide(dividend, b.significand);
+  uint64_t rest = RestBits(q.remainder != 0, q.remainder <=> b.significand - q.remainder);
+  return Rounded(negative, a.exponent - b.exponent + 63 - placement, Joined(q.quotient, rest));
 }
 
 Outcome<SoftExtended> SquareRoot(SoftExtended a_in) {
   Unpacked a = Unpack(a_in);
-  if (a.kind == Kind::NaN) return PassNaN(a, a);
+  if (a.kind == Kind::NaN) return PassNaN(a_in, a_in);
   if (a.kind == Kind::Zero) return Exact(a_in);
   if (a.negative) return Invalid();
   if (a.kind == Kind::Infinity) return Exact(a_in);
@@ -298,23 +310,6 @@ Outcome<double> ToDouble(SoftExtended a) {
 Outcome<int32_t> TruncateToInt32(SoftExtended a) { return ToInt32(a, false); }
 
 Outcome<int32_t> RoundToInt32(SoftExtended a) { return ToInt32(a, true); }
-
-Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, NanComparison nan) {
-  Unpacked a = Unpack(a_in);
-  Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) {
-    bool signals = nan == NanComparison::Signals || Signalling(a) || Signalling(b);
-    return {std::partial_ordering::unordered, signals ? InvalidFault : NoFault};
-  }
-  // In the x87 layout magnitudes order as their exponent and significand bits do.
-  auto signed_magnitude = [](SoftExtended x) {
-    SoftExtended::Bits bits = x.bits();
-    __extension__ __int128 magnitude =
-        (Uint128{bits.sign_exponent & 0x7FFFu} << 64) | bits.significand;
-    return bits.sign_exponent >> 15 != 0 ? -magnitude : magnitude;
-  };
-  return {signed_magnitude(a_in) <=> signed_magnitude(b_in), NoFault};
-}
 
 }  // namespace masked
 

@@ -37,26 +37,29 @@ Uint128 MultiplyHigh(Uint128 a, Uint128 b) {
          (Product(a_low, b_high) >> 64);
 }
 
-// 1/k with 64 and with 126 fraction bits, below it by less than a unit; each constant, as a
-// division at run time would be a call to a slow one where 128-bit integers are emulated.
+// 1/k with 64 and with 126 fraction bits, below it by less than a unit; in tables of
+// constants, as a division at run time would be a call to a slow routine.
 constexpr uint64_t ShortInverse(int k) { return ~uint64_t{0} / static_cast<uint64_t>(k); }
 constexpr Uint128 Inverse(int k) { return (Uint128{1} << 126) / static_cast<Uint128>(k); }
+constexpr uint64_t ShortInverses[] = {ShortInverse(5), ShortInverse(6), ShortInverse(7),
+                                      ShortInverse(8)};
+constexpr Uint128 Inverses[] = {Inverse(1), Inverse(2), Inverse(3), Inverse(4)};
 
 // 1 − r/2 + r^2/3 − … − r^7/8 with 126 fraction bits, for |r| = magnitude 2^-128 below
 // 2^-16.99, by Horner's rule. The sums from 1/5 − r/6 + … on end up multiplied by r^4 or
 // less, and the next product by r^3: 64 bits of them and of r are enough, and cheaper.
 Uint128 Series(Uint128 magnitude, bool negative) {
   const auto r_high = static_cast<uint64_t>(magnitude >> 48);  // |r| in units of 2^-80
-  uint64_t inner = ShortInverse(SeriesTerms);                   // 64 fraction bits
+  uint64_t inner = ShortInverses[SeriesTerms - 5];                   // 64 fraction bits
   for (int k = SeriesTerms - 1; k >= 5; --k) {
     auto product = static_cast<uint64_t>(Product(r_high, inner) >> 80);
-    inner = negative ? ShortInverse(k) + product : ShortInverse(k) - product;
+    inner = negative ? ShortInverses[k - 5] + product : ShortInverses[k - 5] - product;
   }
   Uint128 product = Product(r_high, inner) >> 18;  // 126 fraction bits from here on
-  Uint128 sum = negative ? Inverse(4) + product : Inverse(4) - product;
+  Uint128 sum = negative ? Inverses[3] + product : Inverses[3] - product;
   for (int k = 3; k >= 1; --k) {
     product = MultiplyHigh(magnitude, sum);
-    sum = negative ? Inverse(k) + product : Inverse(k) - product;
+    sum = negative ? Inverses[k - 1] + product : Inverses[k - 1] - product;
   }
   return sum;
 }

@@ -40,6 +40,35 @@ constexpr Uint128 LowProduct(Uint128 x, uint64_t factor) {
   return Product(Low(x), factor) + Joined(High(x) * factor, 0);
 }
 
+struct WideQuotient {
+  uint64_t quotient;
+  uint64_t remainder;
+};
+
+// dividend / divisor for a divisor with its top bit set and a quotient below 2^64, in two
+// 32-bit digits, each estimated from the top words and corrected at most twice (Knuth's
+// algorithm D); compilers call a general 128-bit division routine for it.
+constexpr WideQuotient WideDivide(Uint128 dividend, uint64_t divisor) {
+  const uint64_t divisor_high = divisor >> 32, divisor_low = divisor & 0xFFFFFFFF;
+  // One digit of the quotient of top × 2^32 + next by the divisor, where top < divisor;
+  // the new top, the remainder, also lies below the divisor.
+  auto digit = [&](uint64_t top, uint64_t next, uint64_t& remainder) {
+    uint64_t q = top / divisor_high;
+    uint64_t rest = top - q * divisor_high;
+    while (q > 0xFFFFFFFF || q * divisor_low > (rest << 32 | next)) {
+      --q;
+      rest += divisor_high;
+      if (rest > 0xFFFFFFFF) break;
+    }
+    remainder = (top << 32 | next) - q * divisor;  // modulo 2^64, as the remainder fits
+    return q;
+  };
+  uint64_t middle = 0, remainder = 0;
+  const uint64_t high_digit = digit(High(dividend), Low(dividend) >> 32, middle);
+  const uint64_t low_digit = digit(middle, Low(dividend) & 0xFFFFFFFF, remainder);
+  return {high_digit << 32 | low_digit, remainder};
+}
+
 // Shifts by 0 to 127 places, a whole word at once where the distance reaches one; the
 // compilers of 32-bit targets call a routine for a 128-bit shift by a variable distance.
 constexpr Uint128 ShiftLeft(Uint128 x, int distance) {

@@ -36,6 +36,23 @@ TEST(WideIntegerTest, ProductsAreExact) {
   }
 }
 
+TEST(WideIntegerTest, QuotientsAndRemaindersAreExact) {
+  // Divisors with the top bit set, whose estimated digits need no, one or two corrections.
+  for (uint64_t divisor : {uint64_t{1} << 63, 0x8000000080000000, 0x80000000FFFFFFFF,
+                           0xFFFFFFFF00000000, 0xB17217F7D1CF79AB, ~uint64_t{0}}) {
+    for (uint64_t high : Words) {
+      for (uint64_t low : Words) {
+        const uint64_t top = high < divisor ? high : high - divisor;
+        SCOPED_TRACE(testing::Message() << std::hex << top << ':' << low << " / " << divisor);
+        const Uint128 dividend = Joined(top, low);
+        const runtime::WideQuotient q = runtime::WideDivide(dividend, divisor);
+        EXPECT_TRUE(q.quotient == dividend / divisor);
+        EXPECT_TRUE(q.remainder == dividend % divisor);
+      }
+    }
+  }
+}
+
 TEST(WideIntegerTest, ShiftsMoveEveryBitByAnyDistance) {
   for (uint64_t high : Words) {
     for (uint64_t low : {uint64_t{0}, ~uint64_t{0}, uint64_t{0x0123456789ABCDEF}}) {
