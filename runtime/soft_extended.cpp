@@ -45,6 +45,14 @@ SoftExtended Pack(bool negative, uint32_t biased_exponent, uint64_t significand)
   return Packed({negative, biased_exponent, significand, NoFault}).value;
 }
 
+// magnitude × 2^scale, which the format holds exactly (an integer of up to 64 bits, a float,
+// a double): normalized, with no rounding.
+SoftExtended Widened(bool negative, uint64_t magnitude, int32_t scale) {
+  if (magnitude == 0) return Pack(negative, 0, 0);
+  const int shift = std::countl_zero(magnitude);
+  return Pack(negative, static_cast<uint32_t>(scale + 63 - shift + 16383), magnitude << shift);
+}
+
 Outcome<SoftExtended> Exact(SoftExtended x) { return {x, NoFault}; }
 Outcome<SoftExtended> Zero(bool negative) { return {Pack(negative, 0, 0), NoFault}; }
 Outcome<SoftExtended> Infinity(bool negative, unsigned faults = NoFault) {
@@ -156,7 +164,7 @@ IntegerRoot IntegerSquareRoot(Uint128 radicand) {
   return {static_cast<uint64_t>(root), radicand};
 }
 
-Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
+[[gnu::always_inline]] inline Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
   const int fraction_bits = format.precision - 1;
   const uint32_t all_ones = 2 * static_cast<uint32_t>(format.max_exponent) + 1;
   const bool negative = (bits >> (fraction_bits + std::bit_width(all_ones))) != 0;
@@ -172,10 +180,11 @@ Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
   const int32_t scale =
       (biased == 0 ? 1 : static_cast<int32_t>(biased)) - format.max_exponent - fraction_bits;
   const uint64_t significand = biased == 0 ? fraction : fraction | uint64_t{1} << fraction_bits;
-  return Packed(RoundScaled(ExtendedFormat, negative, significand, scale));
+  return Exact(Widened(negative, significand, scale));
 }
 
-uint64_t ToBinary(SoftExtended x, FloatFormat format, unsigned& faults) {
+[[gnu::always_inline]] inline uint64_t ToBinary(SoftExtended x, FloatFormat format,
+                                                unsigned& faults) {
   Unpacked u = Unpack(x);
   const int fraction_bits = format.precision - 1;
   const uint32_t all_ones = 2 * static_cast<uint32_t>(format.max_exponent) + 1;
@@ -223,7 +232,7 @@ SoftExtended::SoftExtended(int16_t value) : SoftExtended(static_cast<int32_t>(va
 
 SoftExtended::SoftExtended(int32_t value) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  bits_ = Packed(RoundScaled(ExtendedFormat, value < 0, magnitude, 0)).value.bits();
+  bits_ = Widened(value < 0, magnitude, 0).bits();
 }
 
 Binary128 SoftExtended::ToBinary128() const {
