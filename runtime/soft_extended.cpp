@@ -125,7 +125,8 @@ uint64_t RestBits(bool nonzero, std::strong_ordering against_half) {
   return negate_b ? Exact(-b_in) : Exact(b_in);  // a is zero
 }
 
-Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
+[[gnu::always_inline]] inline Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in,
+                                                        bool negate_b) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
   if (a.kind != Kind::Finite || b.kind != Kind::Finite) {

@@ -58,8 +58,8 @@ TEST(WideIntegerTest, ShiftsMoveEveryBitByAnyDistance) {
     for (uint64_t low : {uint64_t{0}, ~uint64_t{0}, uint64_t{0x0123456789ABCDEF}}) {
       const Uint128 x = Joined(high, low);
       for (int distance = 0; distance < 128; ++distance) {
-        SCOPED_TRACE(testing::Message() << std::hex << high << ':' << low << std::dec << " by "
-                                        << distance);
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << high << ':' << low << std::dec << " by " << distance);
         EXPECT_TRUE(runtime::ShiftLeft(x, distance) == x << distance);
         EXPECT_TRUE(runtime::ShiftRight(x, distance) == x >> distance);
         const auto signed_x = static_cast<Int128>(x);
