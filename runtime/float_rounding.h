@@ -61,7 +61,10 @@ struct Encoded {
 
   uint64_t kept = 0;
   Uint128 rest = 1;  // below half of the spacing: the value is too small for the half bit
-  if (dropped < 128) {
+  if (!subnormal) {  // the usual case apart: shifts by constants, a move of words
+    kept = Low(ShiftRight(significand, 128 - format.precision));
+    rest = ShiftLeft(significand, format.precision);
+  } else if (dropped < 128) {
     kept = Low(ShiftRight(significand, dropped));
     rest = ShiftLeft(significand, 128 - dropped);
   } else if (dropped == 128) {
