@@ -22,8 +22,9 @@ using soft_logarithm::Second;
 // result at worst (for x within 2^-9 of 1). The rounding to 64 bits is then that of the
 // exact logarithm unless it lies closer than that to a rounding boundary.
 // The fixed-point sum is first tried with a quicker ln(1 + r), within 2^-87 of it; it is
-// kept where the whole range of the sums that the series could give rounds alike, which is
-// all but about one in 2^20 of the program's arguments, and those take the series.
+// kept where the whole range of the sums that the series could give rounds alike, so that
+// the result is the series' one always. That is all but about one in 200 000 of the draws
+// the program takes logarithms of; those take the series.
 constexpr int FirstLowest = 192;   // the j of First[0]
 constexpr int SecondLowest = -172;  // the j of Second[0]
 constexpr int SeriesTerms = 8;
@@ -67,9 +68,9 @@ Uint128 Series(Uint128 magnitude, bool negative) {
   return sum;
 }
 
-// |ln(1 + r)| with 128 fraction bits, for |r| = r_magnitude 2^-104 below 2^-16.99: the series
-// multiplied out, magnitude × 2^(−102 − normalize) with 126 or 127 significant bits, where
-// normalize counts r_magnitude's leading zeros.
+// |ln(1 + r)| by the series, for |r| = r_magnitude 2^-104 below 2^-16.99: as a magnitude
+// × 2^(−102 − normalize) with 126 or 127 significant bits, where normalize counts
+// r_magnitude's leading zeros.
 Uint128 Ln1p(Uint128 r_magnitude, bool negative, int normalize) {
   const Uint128 series = Series(r_magnitude << 24, negative);
   return MultiplyHigh(ShiftLeft(r_magnitude, normalize), series);
