@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # How soon varhist's page shows its charts in headless Chromium, measured in the page with
 # performance.now(): the first chart from the navigation's start, each later one from the
-# key press before it. Prints the median of a number of page loads and the slowest.
-# Usage: benchmarks/web_timing.py [build-web/varhist.html] [loads]
+# key press before it. Prints the median of a number of page loads and the slowest. A
+# throttle rate above 1 slows Chromium's CPU that many times, as on a slow phone.
+# Usage: benchmarks/web_timing.py [build-web/varhist.html] [loads] [throttle rate]
 import os
 import statistics
 import sys
@@ -38,8 +39,10 @@ def one_load(browser, page):
 def main():
     page = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web/varhist.html')
     loads = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    throttle = float(sys.argv[3]) if len(sys.argv) > 3 else 1
     browser = browsers.start('chromium')
     try:
+        browser.protocol.call('Emulation.setCPUThrottlingRate', {'rate': throttle})
         runs = [one_load(browser, page) for _ in range(loads)]
     finally:
         browser.quit()
@@ -48,7 +51,7 @@ def main():
     for n, name in enumerate(names):
         values = [run[n] for run in runs]
         print(f'{name:32} median {statistics.median(values):6.1f} ms, '
-              f'slowest {max(values):6.1f} ms ({loads} loads)')
+              f'slowest {max(values):6.1f} ms ({loads} loads, CPU slowed {throttle:g}×)')
 
 
 if __name__ == '__main__':

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "runtime/wide_integer.h"
+
 #if !defined(__cpp_lib_bit_cast)
 // The C++ library of the web build (emscripten 3.1.6) has no std::bit_cast yet; its compiler's
 // builtin is the same operation.
@@ -16,8 +18,6 @@ constexpr To bit_cast(const From& from) noexcept {
 #endif
 
 namespace runtime {
-
-__extension__ typedef unsigned __int128 Uint128;
 
 // The faults of one operation that stop a run, as flags; underflow and inexact are none.
 constexpr unsigned NoFault = 0;
@@ -45,18 +45,14 @@ struct Encoded {
   unsigned faults;
 };
 
-constexpr int CountLeadingZeros(Uint128 x) {
-  auto high = static_cast<uint64_t>(x >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(x));
-}
-
 // Rounds (-1)^negative × significand × 2^(exponent − 127), with bit 127 of the significand
 // set, into the format: once, also below the normal range, where the x87 and IEEE stores
 // round to the fixed spacing of the subnormals. Set bits below those that the format keeps
 // are either exact or stand for a nonzero rest that the significand itself rounded to odd;
 // either way the value rounds as the exact one would. Overflow gives infinity and the
 // overflow fault, as the x87 does with the fault masked.
-constexpr Encoded Round(FloatFormat format, bool negative, int32_t exponent, Uint128 significand) {
+[[gnu::always_inline]] constexpr Encoded Round(FloatFormat format, bool negative, int32_t exponent,
+                                               Uint128 significand) {
   const uint64_t leading = uint64_t{1} << (format.precision - 1);
   const uint64_t all_ones = (leading << 1) - 1;  // wraps to 2^64 − 1 at 64 bits
   const bool subnormal = exponent < format.min_exponent;
@@ -65,9 +61,12 @@ constexpr Encoded Round(FloatFormat format, bool negative, int32_t exponent, Uin
 
   uint64_t kept = 0;
   Uint128 rest = 1;  // below half of the spacing: the value is too small for the half bit
-  if (dropped < 128) {
-    kept = static_cast<uint64_t>(significand >> dropped);
-    rest = significand << (128 - dropped);
+  if (!subnormal) {  // the usual case apart: shifts by constants, a move of words
+    kept = Low(ShiftRight(significand, 128 - format.precision));
+    rest = ShiftLeft(significand, format.precision);
+  } else if (dropped < 128) {
+    kept = Low(ShiftRight(significand, dropped));
+    rest = ShiftLeft(significand, 128 - dropped);
   } else if (dropped == 128) {
     rest = significand;
   }
@@ -89,10 +88,11 @@ constexpr Encoded Round(FloatFormat format, bool negative, int32_t exponent, Uin
 }
 
 // Rounds (-1)^negative × magnitude × 2^scale into the format.
-constexpr Encoded RoundScaled(FloatFormat format, bool negative, Uint128 magnitude, int32_t scale) {
+[[gnu::always_inline]] constexpr Encoded RoundScaled(FloatFormat format, bool negative,
+                                                     Uint128 magnitude, int32_t scale) {
   if (magnitude == 0) return {negative, 0, 0, NoFault};
   int shift = CountLeadingZeros(magnitude);
-  return Round(format, negative, scale + 127 - shift, magnitude << shift);
+  return Round(format, negative, scale + 127 - shift, ShiftLeft(magnitude, shift));
 }
 
 }  // namespace runtime

@@ -45,6 +45,14 @@ SoftExtended Pack(bool negative, uint32_t biased_exponent, uint64_t significand)
   return Packed({negative, biased_exponent, significand, NoFault}).value;
 }
 
+// magnitude × 2^scale, which the format holds exactly (an integer of up to 64 bits, a float,
+// a double): normalized, with no rounding.
+SoftExtended Widened(bool negative, uint64_t magnitude, int32_t scale) {
+  if (magnitude == 0) return Pack(negative, 0, 0);
+  const int shift = std::countl_zero(magnitude);
+  return Pack(negative, static_cast<uint32_t>(scale + 63 - shift + 16383), magnitude << shift);
+}
+
 Outcome<SoftExtended> Exact(SoftExtended x) { return {x, NoFault}; }
 Outcome<SoftExtended> Zero(bool negative) { return {Pack(negative, 0, 0), NoFault}; }
 Outcome<SoftExtended> Infinity(bool negative, unsigned faults = NoFault) {
@@ -61,8 +69,11 @@ bool Signalling(const Unpacked& x) {
 
 // A NaN operand passes through, quieted, with its own sign; a signalling one is an invalid
 // operation. Of two NaNs the x87 passes a quiet one before a signalling one, else the one
-// with the larger significand, else the positive one.
-Outcome<SoftExtended> PassNaN(const Unpacked& a, const Unpacked& b) {
+// with the larger significand, else the positive one. Apart, from the packed operands, so
+// that the callers keep their unpacked ones in registers.
+[[gnu::noinline]] Outcome<SoftExtended> PassNaN(SoftExtended a_in, SoftExtended b_in) {
+  Unpacked a = Unpack(a_in);
+  Unpacked b = Unpack(b_in);
   const Unpacked* nan = a.kind == Kind::NaN ? &a : &b;
   if (a.kind == Kind::NaN && b.kind == Kind::NaN) {
     if (Signalling(a) != Signalling(b)) {
@@ -85,7 +96,7 @@ Outcome<SoftExtended> Rounded(bool negative, int32_t exponent, Uint128 significa
 Uint128 ShiftRightSticky(Uint128 x, int32_t distance) {
   if (distance == 0) return x;
   if (distance >= 128) return x != 0 ? 1 : 0;
-  return x >> distance | ((x << (128 - distance)) != 0 ? 1 : 0);
+  return ShiftRight(x, distance) | (ShiftLeft(x, 128 - distance) != 0 ? 1 : 0);
 }
 
 // The fraction beyond a quotient's or root's integer part as the rounding sees it: zero,
@@ -96,10 +107,13 @@ uint64_t RestBits(bool nonzero, std::strong_ordering against_half) {
   return against_half == 0 ? HalfRest : HalfRest | 1;
 }
 
-Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
+// A sum with a zero, an infinity or a NaN: apart from that of finite numbers, which then
+// keeps its operands in registers.
+[[gnu::noinline]] Outcome<SoftExtended> SpecialSum(SoftExtended a_in, SoftExtended b_in,
+                                                   bool negate_b) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a, b);
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a_in, b_in);
   b.negative = b.negative != negate_b;
   if (a.kind == Kind::Infinity) {
     if (b.kind == Kind::Infinity && a.negative != b.negative) return Invalid();
@@ -108,8 +122,17 @@ Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
   if (b.kind == Kind::Infinity) return Infinity(b.negative);
   if (b.kind == Kind::Zero)
     return a.kind == Kind::Zero ? Zero(a.negative && b.negative) : Exact(a_in);
-  if (a.kind == Kind::Zero) return negate_b ? Exact(-b_in) : Exact(b_in);
+  return negate_b ? Exact(-b_in) : Exact(b_in);  // a is zero
+}
 
+[[gnu::always_inline]] inline Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in,
+                                                        bool negate_b) {
+  Unpacked a = Unpack(a_in);
+  Unpacked b = Unpack(b_in);
+  if (a.kind != Kind::Finite || b.kind != Kind::Finite) {
+    return SpecialSum(a_in, b_in, negate_b);
+  }
+  b.negative = b.negative != negate_b;
   if (b.exponent > a.exponent || (b.exponent == a.exponent && b.significand > a.significand)) {
     std::swap(a, b);
   }
@@ -120,7 +143,7 @@ Outcome<SoftExtended> Sum(SoftExtended a_in, SoftExtended b_in, bool negate_b) {
   Uint128 sum = a.negative == b.negative ? larger + smaller : larger - smaller;
   if (sum == 0) return Zero(false);  // an exact cancellation gives +0 when rounding to nearest
   int shift = CountLeadingZeros(sum);
-  return Rounded(a.negative, a.exponent + 1 - shift, sum << shift);
+  return Rounded(a.negative, a.exponent + 1 - shift, ShiftLeft(sum, shift));
 }
 
 struct IntegerRoot {
@@ -142,7 +165,7 @@ IntegerRoot IntegerSquareRoot(Uint128 radicand) {
   return {static_cast<uint64_t>(root), radicand};
 }
 
-Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
+[[gnu::always_inline]] inline Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
   const int fraction_bits = format.precision - 1;
   const uint32_t all_ones = 2 * static_cast<uint32_t>(format.max_exponent) + 1;
   const bool negative = (bits >> (fraction_bits + std::bit_width(all_ones))) != 0;
@@ -158,10 +181,11 @@ Outcome<SoftExtended> FromBinary(uint64_t bits, FloatFormat format) {
   const int32_t scale =
       (biased == 0 ? 1 : static_cast<int32_t>(biased)) - format.max_exponent - fraction_bits;
   const uint64_t significand = biased == 0 ? fraction : fraction | uint64_t{1} << fraction_bits;
-  return Packed(RoundScaled(ExtendedFormat, negative, significand, scale));
+  return Exact(Widened(negative, significand, scale));
 }
 
-uint64_t ToBinary(SoftExtended x, FloatFormat format, unsigned& faults) {
+[[gnu::always_inline]] inline uint64_t ToBinary(SoftExtended x, FloatFormat format,
+                                                unsigned& faults) {
   Unpacked u = Unpack(x);
   const int fraction_bits = format.precision - 1;
   const uint32_t all_ones = 2 * static_cast<uint32_t>(format.max_exponent) + 1;
@@ -209,7 +233,7 @@ SoftExtended::SoftExtended(int16_t value) : SoftExtended(static_cast<int32_t>(va
 
 SoftExtended::SoftExtended(int32_t value) {
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  bits_ = Packed(RoundScaled(ExtendedFormat, value < 0, magnitude, 0)).value.bits();
+  bits_ = Widened(value < 0, magnitude, 0).bits();
 }
 
 Binary128 SoftExtended::ToBinary128() const {
@@ -227,21 +251,21 @@ Outcome<SoftExtended> Subtract(SoftExtended a, SoftExtended b) { return Sum(a, b
 Outcome<SoftExtended> Multiply(SoftExtended a_in, SoftExtended b_in) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a, b);
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a_in, b_in);
   const bool negative = a.negative != b.negative;
   if (a.kind == Kind::Infinity || b.kind == Kind::Infinity) {
     return a.kind == Kind::Zero || b.kind == Kind::Zero ? Invalid() : Infinity(negative);
   }
   if (a.kind == Kind::Zero || b.kind == Kind::Zero) return Zero(negative);
-  Uint128 product = Uint128{a.significand} * b.significand;  // exact
+  Uint128 product = Product(a.significand, b.significand);
   int shift = product >> 127 != 0 ? 0 : 1;
-  return Rounded(negative, a.exponent + b.exponent + 1 - shift, product << shift);
+  return Rounded(negative, a.exponent + b.exponent + 1 - shift, ShiftLeft(product, shift));
 }
 
 Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
   Unpacked a = Unpack(a_in);
   Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a, b);
+  if (a.kind == Kind::NaN || b.kind == Kind::NaN) return PassNaN(a_in, b_in);
   const bool negative = a.negative != b.negative;
   if (a.kind == Kind::Infinity) return b.kind == Kind::Infinity ? Invalid() : Infinity(negative);
   if (b.kind == Kind::Infinity) return Zero(negative);
@@ -252,24 +276,22 @@ Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
   // The dividend is placed so that the quotient has exactly 64 bits; the remainder tells
   // where the rest lies.
   const int placement = a.significand < b.significand ? 64 : 63;
-  Uint128 dividend = Uint128{a.significand} << placement;
-  auto quotient = static_cast<uint64_t>(dividend / b.significand);
-  auto remainder = static_cast<uint64_t>(dividend % b.significand);
-  uint64_t rest = RestBits(remainder != 0, remainder <=> b.significand - remainder);
-  return Rounded(negative, a.exponent - b.exponent + 63 - placement,
-                 Uint128{quotient} << 64 | rest);
+  Uint128 dividend = ShiftLeft(a.significand, placement);
+  const WideQuotient q = WideDivide(dividend, b.significand);
+  uint64_t rest = RestBits(q.remainder != 0, q.remainder <=> b.significand - q.remainder);
+  return Rounded(negative, a.exponent - b.exponent + 63 - placement, Joined(q.quotient, rest));
 }
 
 Outcome<SoftExtended> SquareRoot(SoftExtended a_in) {
   Unpacked a = Unpack(a_in);
-  if (a.kind == Kind::NaN) return PassNaN(a, a);
+  if (a.kind == Kind::NaN) return PassNaN(a_in, a_in);
   if (a.kind == Kind::Zero) return Exact(a_in);
   if (a.negative) return Invalid();
   if (a.kind == Kind::Infinity) return Exact(a_in);
   // An even power of two comes out of the root; the radicand keeps 127 or 128 bits, so
   // that the root has 64. It never lies halfway: (r + 1/2)^2 is no integer.
   const int placement = (a.exponent & 1) != 0 ? 64 : 63;
-  IntegerRoot r = IntegerSquareRoot(Uint128{a.significand} << placement);
+  IntegerRoot r = IntegerSquareRoot(ShiftLeft(a.significand, placement));
   uint64_t rest = RestBits(r.remainder != 0, r.remainder <= r.root ? std::strong_ordering::less
                                                                    : std::strong_ordering::greater);
   return Rounded(false, 63 + (a.exponent - 63 - placement) / 2, Uint128{r.root} << 64 | rest);
@@ -298,23 +320,6 @@ Outcome<double> ToDouble(SoftExtended a) {
 Outcome<int32_t> TruncateToInt32(SoftExtended a) { return ToInt32(a, false); }
 
 Outcome<int32_t> RoundToInt32(SoftExtended a) { return ToInt32(a, true); }
-
-Outcome<std::partial_ordering> Compare(SoftExtended a_in, SoftExtended b_in, NanComparison nan) {
-  Unpacked a = Unpack(a_in);
-  Unpacked b = Unpack(b_in);
-  if (a.kind == Kind::NaN || b.kind == Kind::NaN) {
-    bool signals = nan == NanComparison::Signals || Signalling(a) || Signalling(b);
-    return {std::partial_ordering::unordered, signals ? InvalidFault : NoFault};
-  }
-  // In the x87 layout magnitudes order as their exponent and significand bits do.
-  auto signed_magnitude = [](SoftExtended x) {
-    SoftExtended::Bits bits = x.bits();
-    __extension__ __int128 magnitude =
-        (Uint128{bits.sign_exponent & 0x7FFFu} << 64) | bits.significand;
-    return bits.sign_exponent >> 15 != 0 ? -magnitude : magnitude;
-  };
-  return {signed_magnitude(a_in) <=> signed_magnitude(b_in), NoFault};
-}
 
 }  // namespace masked
 

@@ -73,6 +73,14 @@ constexpr Outcome<SoftExtended> Packed(const Encoded& e) {
 
 enum class NanComparison { Signals, Quiet };
 
+constexpr bool IsNaN(SoftExtended x) {
+  return (x.bits().sign_exponent & 0x7FFF) == 0x7FFF && x.bits().significand << 1 != 0;
+}
+
+constexpr bool IsSignalling(SoftExtended x) {
+  return IsNaN(x) && (x.bits().significand & uint64_t{1} << 62) == 0;
+}
+
 namespace masked {
 
 Outcome<SoftExtended> Add(SoftExtended a, SoftExtended b);
@@ -86,9 +94,6 @@ Outcome<float> ToFloat(SoftExtended a);
 Outcome<double> ToDouble(SoftExtended a);
 Outcome<int32_t> TruncateToInt32(SoftExtended a);
 Outcome<int32_t> RoundToInt32(SoftExtended a);  // to nearest, ties to even
-// An ordered comparison (<, <=, >, >=) signals for every NaN, as the x87's fcom; equality
-// signals only for a signalling one.
-Outcome<std::partial_ordering> Compare(SoftExtended a, SoftExtended b, NanComparison nan);
 
 constexpr Outcome<SoftExtended> FromBinary128(Binary128 value) {
   auto bits = std::bit_cast<Uint128>(value);
@@ -105,6 +110,24 @@ constexpr Outcome<SoftExtended> FromBinary128(Binary128 value) {
   return Packed(biased == 0 ? RoundScaled(ExtendedFormat, negative, fraction, -16494)
                             : RoundScaled(ExtendedFormat, negative, fraction | Uint128{1} << 112,
                                           static_cast<int32_t>(biased) - 16383 - 112));
+}
+
+// An ordered comparison (<, <=, >, >=) signals for every NaN, as the x87's fcom; equality
+// signals only for a signalling one. Inline, as the logarithm's domain check runs in the
+// programs' innermost loops.
+constexpr Outcome<std::partial_ordering> Compare(SoftExtended a, SoftExtended b,
+                                                 NanComparison nan) {
+  if (IsNaN(a) || IsNaN(b)) {
+    bool signals = nan == NanComparison::Signals || IsSignalling(a) || IsSignalling(b);
+    return {std::partial_ordering::unordered, signals ? InvalidFault : NoFault};
+  }
+  // In the x87 layout magnitudes order as their exponent and significand bits do.
+  auto signed_magnitude = [](SoftExtended x) {
+    SoftExtended::Bits bits = x.bits();
+    auto magnitude = static_cast<Int128>(Joined(bits.sign_exponent & 0x7FFFu, bits.significand));
+    return bits.sign_exponent >> 15 != 0 ? -magnitude : magnitude;
+  };
+  return {signed_magnitude(a) <=> signed_magnitude(b), NoFault};
 }
 
 }  // namespace masked
@@ -161,10 +184,6 @@ inline SoftExtended operator-(SoftExtended a) {
 }
 [[gnu::always_inline]] inline int32_t RoundToInt32(SoftExtended a) {
   return Checked(masked::RoundToInt32(a));
-}
-
-constexpr bool IsNaN(SoftExtended x) {
-  return (x.bits().sign_exponent & 0x7FFF) == 0x7FFF && x.bits().significand << 1 != 0;
 }
 
 // The logarithm of a positive x (+infinity included), for runtime::Ln (runtime/extended_math.h),

@@ -1,5 +1,6 @@
 // SoftExtended's logarithm against libquadmath's, rounded to 64 bits: a sample of the
-// arguments varhist passes it, arguments of every size, and the neighbours of 1.
+// arguments varhist passes it, those nearest a rounding boundary, arguments of every size,
+// and the neighbours of 1.
 // tools/ln_check runs through every argument varhist can pass.
 #include <gtest/gtest.h>
 
@@ -54,6 +55,20 @@ TEST(SoftLogarithmTest, MatchesOnTheProgramsArguments) {
     floats.Check(SoftExtended(std::bit_cast<float>(bits)));
   }
   floats.Expect("floats");
+}
+
+// Draws and floats whose logarithms lie so near halfway between two 64-bit values that a
+// sum within 2^-87 of them, short of the series, rounds the other way.
+TEST(SoftLogarithmTest, MatchesNearestHalfway) {
+  Mismatches mismatches;
+  for (uint64_t k : {331148884u, 368089634u, 626929891u, 630498449u, 675166332u, 684796448u,
+                     744535892u, 842697664u, 1091821733u, 1490095714u}) {
+    mismatches.Check(SoftExtended(static_cast<double>(k) * 0x1p-32));
+  }
+  for (uint32_t bits : {0x3444309Bu, 0x3E48EA2Fu, 0x3F7B5653u, 0x3F7FFF77u}) {
+    mismatches.Check(SoftExtended(std::bit_cast<float>(bits)));
+  }
+  mismatches.Expect("nearest halfway");
 }
 
 TEST(SoftLogarithmTest, MatchesOverTheWholeRange) {
