@@ -2,11 +2,17 @@
 # How soon varhist's page shows its charts in headless Chromium, measured in the page with
 # performance.now(): the first chart from the navigation's start, each later one from the
 # key press before it. Prints the median of a number of page loads and the slowest. A
-# throttle rate above 1 slows Chromium's CPU that many times, as on a slow phone.
+# throttle rate above 1 slows Chromium's CPU that many times, as on a slow phone. Given the
+# native program too, it times its headless run (four PNG files) as a whole process after
+# each load, and prints the Erlang chart's time against that run's.
 # Usage: benchmarks/web_timing.py [build-web/varhist.html] [loads] [throttle rate]
+#        [build/varhist/varhist]
 import os
 import statistics
+import subprocess
 import sys
+import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests',
                                 'web'))
@@ -36,14 +42,28 @@ def one_load(browser, page):
     return [charts[0]] + [charts[n] - keys[n - 1] for n in range(1, 4)]
 
 
+def native_run(varhist, folder):
+    """The milliseconds of one whole headless run of the native program."""
+    environment = dict(os.environ, VARHIST_DEVICE='image', VARHIST_IMAGE_DIR=folder)
+    start = time.perf_counter()
+    subprocess.run([varhist], env=environment, check=True, stdin=subprocess.DEVNULL)
+    return (time.perf_counter() - start) * 1000
+
+
 def main():
     page = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build-web/varhist.html')
     loads = int(sys.argv[2]) if len(sys.argv) > 2 else 10
     throttle = float(sys.argv[3]) if len(sys.argv) > 3 else 1
+    varhist = sys.argv[4] if len(sys.argv) > 4 else None
     browser = browsers.start('chromium')
+    runs, natives = [], []
     try:
         browser.protocol.call('Emulation.setCPUThrottlingRate', {'rate': throttle})
-        runs = [one_load(browser, page) for _ in range(loads)]
+        with tempfile.TemporaryDirectory() as folder:
+            for _ in range(loads):
+                runs.append(one_load(browser, page))
+                if varhist:
+                    natives.append(native_run(varhist, folder))
     finally:
         browser.quit()
     names = ['uniform, from the start', 'exponential, from its key', 'Erlang, from its key',
@@ -52,6 +72,11 @@ def main():
         values = [run[n] for run in runs]
         print(f'{name:32} median {statistics.median(values):6.1f} ms, '
               f'slowest {max(values):6.1f} ms ({loads} loads, CPU slowed {throttle:g}×)')
+    if natives:
+        native = statistics.median(natives)
+        erlang = statistics.median(run[2] for run in runs)
+        print(f'{"native headless run, whole":32} median {native:6.1f} ms: the Erlang chart '
+              f'takes {erlang / native:.2f} times as long')
 
 
 if __name__ == '__main__':
