@@ -65,9 +65,10 @@ mergeInto(LibraryManager.library, {
       canvasPage.listeners.push([target, type, handler]);
     },
 
-    // Keys the browser keeps: a modifier alone, its reload, zoom, address, tab and window shortcuts, full
-    // screen and developer tools, everything with Alt or the command key, the focus moves,
-    // a key that works a focused link or button, and Ctrl+C while text is selected.
+    // Keys the browser keeps: a modifier alone, its reload, zoom, address, tab and window
+    // shortcuts, full screen and developer tools, everything with Alt or the command key,
+    // the focus moves, a key that works a focused link or button, and Ctrl+C while text is
+    // selected.
     browserOwns: function(event) {
       if (event.altKey || event.metaKey || event.isComposing) return true;
       if (['Control', 'Shift', 'Alt', 'AltGraph', 'Meta', 'CapsLock'].includes(event.key)) {
@@ -90,7 +91,8 @@ mergeInto(LibraryManager.library, {
     // A link, a button, a form field, or a part of the page that marks its clicks as its
     // own (data-own-clicks): a click or Enter there works it instead of the chart.
     worksSomething: function(element) {
-      return !!(element && element.closest && element.closest('a, button, input, [data-own-clicks]'));
+      return !!(element && element.closest &&
+                element.closest('a, button, input, [data-own-clicks]'));
     },
   },
 
@@ -138,8 +140,8 @@ mergeInto(LibraryManager.library, {
 
   canvas_show__deps: ['$canvasPage'],
   canvas_show: function(rgba, width, height) {
-    canvasPage.frame = {rgba: new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
-                        width: width, height: height};
+    var pixels = HEAPU8.subarray(rgba, rgba + width * height * 4);
+    canvasPage.frame = {rgba: new Uint8ClampedArray(pixels), width: width, height: height};
     if (!canvasPage.measure(null)) canvasPage.draw();
   },
 
