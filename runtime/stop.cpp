@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
 #include <unistd.h>
 
 #include "runtime/complaint.h"
@@ -45,15 +46,20 @@ void HoldForTheStop() {
   sigprocmask(SIG_BLOCK, &held, nullptr);
 }
 
+// How long another thread's stop waits for the first one to end the process: the first's
+// hooks and writes are bounded well within it.
+constexpr long OtherStopPatienceMs = 3 * StopPatienceMs;
+
 // True for the first stop of the process. A thread's second (a fault inside a hook) is
-// false, and must not start the stop again; another thread's waits for the first's end.
+// false, and must not start the stop again; another thread's waits for the first's end,
+// and is false if the process is still there after OtherStopPatienceMs.
 bool FirstStop() {
   if (stopping_here) return false;
   stopping_here = 1;
-  if (stopping.exchange(1) != 0) {
-    for (;;) pause();
-  }
-  return true;
+  if (stopping.exchange(1) == 0) return true;
+  const timespec step = {0, 10 * 1000 * 1000};
+  for (long waited = 0; waited < OtherStopPatienceMs; waited += 10) nanosleep(&step, nullptr);
+  return false;
 }
 
 void RunHooks() {
