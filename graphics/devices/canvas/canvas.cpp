@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <emscripten.h>
-
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
 #include "graphics/devices/canvas/browser_keys.h"
