@@ -8,9 +8,9 @@
 # their own code in one thread; a module's threads run the module's libraries), and without
 # errno from the maths functions (nothing reads it: faults trap or are checked), so that
 # the x87's rounding to an integer is its instruction, not libm's call. The
-# sanitizers' check of virtual calls needs the type information, so their builds keep it.
+# sanitizers' check of virtual calls needs the type information, so their builds
+# (SANITIZED) keep it.
 function(program_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-threadsafe-statics
-                         -fno-math-errno
-                         $<$<NOT:$<OR:$<BOOL:${SANITIZE}>,$<BOOL:${FUZZ}>>>:-fno-rtti>)
+                         -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>)
 endfunction()

@@ -21,7 +21,7 @@
 
 #include "runtime/extended_math.h"
 #include "runtime/float_faults.h"
-#ifdef __SIZEOF_INT128__
+#ifdef CHECK_SOFT_EXTENDED
 #include "fixtures/soft_logarithm_reference.h"
 #include "fixtures/x87_reference.h"
 #endif
@@ -65,7 +65,7 @@ void Show(Tally& tally, long double x) {
   std::printf("  mismatch at %La: Ln %La, logl %La\n", x, runtime::Ln(x), logl(x));
 }
 
-#ifdef __SIZEOF_INT128__
+#ifdef CHECK_SOFT_EXTENDED
 // SoftExtended's logarithm of x against logq's.
 void CheckSoft(Tally& tally, long double x, uint64_t& mismatches, uint64_t& undecided) {
   auto expected = testing_support::ReferenceLogarithm(testing_support::Soft(x));
@@ -96,7 +96,7 @@ void CheckChunks(const ArgumentSet& set, Tally& tally) {
         ++mismatches;
         Show(tally, x);
       }
-#ifdef __SIZEOF_INT128__
+#ifdef CHECK_SOFT_EXTENDED
       CheckSoft(tally, x, soft_mismatches, undecided);
 #endif
     }
