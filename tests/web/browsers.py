@@ -171,18 +171,17 @@ class Chromium(Browser):
         self.protocol.call('Log.enable')
 
     def open(self, url, width, height, preload, touch=False, ratio=1):
-        self.protocol.call('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': touch})
+        self.resize(width, height, ratio, touch)
         self.protocol.call('Emulation.setTouchEmulationEnabled', {'enabled': touch})
         self.protocol.call('Page.addScriptToEvaluateOnNewDocument', {'source': preload})
         self.protocol.events.clear()
         self.protocol.call('Page.navigate', {'url': url})
         wait_for(lambda: self.evaluate('document.readyState') == 'complete', 'the page')
 
-    def resize(self, width, height):
+    def resize(self, width, height, ratio=1, mobile=False):
         """The viewport made this size, the page staying as it is."""
         self.protocol.call('Emulation.setDeviceMetricsOverride', {
-            'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+            'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': mobile})
 
     def console_problems(self):
         """The errors, warnings and uncaught exceptions of the page since it was opened."""
@@ -277,22 +276,20 @@ class Firefox(WebDriverInput, Browser):
         self.preloads = []
 
     def open(self, url, width, height, preload, touch=False, ratio=1):
-        self.touch = touch
         for script in self.preloads:
             self.protocol.call('script.removePreloadScript', {'script': script})
         self.preloads = [self.protocol.call('script.addPreloadScript', {
             'functionDeclaration': f'() => {{ {preload} }}'})['script']]
-        self.protocol.call('browsingContext.setViewport', {
-            'context': self.context, 'viewport': {'width': width, 'height': height},
-            'devicePixelRatio': ratio})
+        self.resize(width, height, ratio)
         self.protocol.events.clear()
         self.protocol.call('browsingContext.navigate', {
             'context': self.context, 'url': url, 'wait': 'complete'})
 
-    def resize(self, width, height):
+    def resize(self, width, height, ratio=1):
         """The viewport made this size, the page staying as it is."""
         self.protocol.call('browsingContext.setViewport', {
-            'context': self.context, 'viewport': {'width': width, 'height': height}})
+            'context': self.context, 'viewport': {'width': width, 'height': height},
+            'devicePixelRatio': ratio})
 
     def console_problems(self):
         """The errors, warnings and uncaught exceptions of the page since it was opened."""

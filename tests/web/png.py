@@ -2,6 +2,7 @@
 # colour (1 to 8 bits), not interlaced; enough for the image device's and browsers' files.
 # Cuts rows off a file's top without decoding the rest; read_rgb hands larger files to
 # ImageMagick.
+import re
 import struct
 import subprocess
 import zlib
@@ -91,8 +92,9 @@ def cut_top(data, count):
 
 def read_rgb(data):
     """A large PNG as (width, height, its RGB bytes row by row), decoded by ImageMagick."""
-    size = subprocess.run(['identify', '-format', '%w %h', 'png:-'], input=data,
-                          capture_output=True, check=True, timeout=60).stdout.split()
-    pixels = subprocess.run(['convert', 'png:-', '-depth', '8', 'rgb:-'], input=data,
-                            capture_output=True, check=True, timeout=60).stdout
-    return int(size[0]), int(size[1]), pixels
+    ppm = subprocess.run(['convert', 'png:-', '-depth', '8', 'ppm:-'], input=data,
+                         capture_output=True, check=True, timeout=60).stdout
+    # The header, then after one whitespace byte the pixels, which may begin with such bytes.
+    header = re.match(rb'P6\s+(\d+)\s+(\d+)\s+255\s', ppm)
+    assert header, 'not an 8-bit binary PPM'
+    return int(header[1]), int(header[2]), ppm[header.end():]
