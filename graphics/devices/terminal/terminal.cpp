@@ -4,19 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <functional>
-#include <langinfo.h>
-#include <locale.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
-#include <pthread.h>
-#include <sys/resource.h>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <unistd.h>
 #include <vector>
@@ -25,22 +17,21 @@
 
 #include "graphics/core/framebuffer.h"
 #include "graphics/core/key_queue.h"
+#include "graphics/devices/terminal/drawing_thread.h"
 #include "graphics/devices/terminal/escapes.h"
 #include "graphics/devices/terminal/kitty_image.h"
 #include "graphics/devices/terminal/sixel.h"
 #include "graphics/devices/terminal/terminal_drawing.h"
 #include "graphics/devices/terminal/terminal_geometry.h"
 #include "graphics/devices/terminal/terminal_keys.h"
+#include "graphics/devices/terminal/terminal_locale.h"
 #include "graphics/devices/terminal/terminal_placement.h"
 #include "graphics/devices/terminal/terminal_probe.h"
 #include "graphics/devices/terminal/terminal_session.h"
 #include "graphics/devices/terminal/terminal_type.h"
-#include "runtime/address_room.h"
 #include "runtime/complaint.h"
 #include "runtime/exit_codes.h"
 #include "runtime/float_faults.h"
-#include "runtime/no_memory.h"
-#include "runtime/signals.h"
 #include "runtime/stop.h"
 
 extern char** environ;
@@ -74,22 +65,14 @@ ChafaCanvasMode CanvasMode(SymbolColours colours) {
 // Block symbols where the locale's characters are UTF-8, which is what chafa prints;
 // elsewhere only ASCII, so that no byte shows as a wrong character.
 ChafaSymbolTags SymbolTags() {
-  bool utf8 = false;
-  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", locale_t{}); locale != locale_t{}) {
-    utf8 = std::string_view(nl_langinfo_l(CODESET, locale)) == "UTF-8";
-    freelocale(locale);
-  }
   return static_cast<ChafaSymbolTags>(
-      (utf8 ? CHAFA_SYMBOL_TAG_BLOCK : CHAFA_SYMBOL_TAG_ASCII) | CHAFA_SYMBOL_TAG_SPACE);
+      (LocaleUsesUtf8() ? CHAFA_SYMBOL_TAG_BLOCK : CHAFA_SYMBOL_TAG_ASCII) |
+      CHAFA_SYMBOL_TAG_SPACE);
 }
 
 // Default colours, then the whole screen blank: the start of every drawing.
 std::string ClearScreen() {
   return std::string(escapes::ResetAttributes) + std::string(escapes::ClearScreen);
-}
-
-std::string MoveTo(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
 // The kitty sequences one by one, so that a stop in the middle of one ends that one, and
@@ -101,72 +84,6 @@ void WriteKittySequences(std::string_view sequences) {
     if (!WriteImageToTerminal(sequences.substr(0, length))) return;
     sequences.remove_prefix(length);
   }
-}
-
-// Whether one more thread can start now; where none can, chafa's pool would wait for ever
-// for workers that never come, and keys typed meanwhile (Ctrl+C) would never be read.
-bool AnotherThreadCanStart() {
-  pthread_t probe;
-  if (pthread_create(&probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0) {
-    return false;
-  }
-  pthread_join(probe, nullptr);
-  return true;
-}
-
-// The address space a drawing in symbols takes beyond its threads' (the canvas, the scaled
-// pixels, the printed text: at 1600 x 1000 pixels under 12 MB, where GLib gives up on an
-// allocation at 8), and each thread's: its stack and a little of its own.
-constexpr size_t DrawingRoom = 12u << 20;
-constexpr size_t ThreadRoomBeyondStack = 1u << 20;
-
-size_t ThreadRoom() {
-  rlimit stack{};
-  getrlimit(RLIMIT_STACK, &stack);
-  bool known = stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur > 0;
-  return (known ? static_cast<size_t>(stack.rlim_cur) : size_t{8} << 20) + ThreadRoomBeyondStack;
-}
-
-// The room a drawing takes with this many of chafa's workers: one draws in the drawing
-// thread, more are threads of their own besides it.
-size_t RoomWith(int workers) {
-  return DrawingRoom + (workers == 1 ? 1 : workers + 1) * ThreadRoom();
-}
-
-// Under a memory limit, no more of chafa's workers than there is address space for: they
-// crash where their memory runs out. With room for not even one the memory has run out.
-void FitWorkersToRoom() {
-  int workers = chafa_get_n_actual_threads();
-  while (workers > 1 && !runtime::AddressRoomFor(RoomWith(workers))) --workers;
-  if (!runtime::AddressRoomFor(RoomWith(1))) runtime::StopForNoMemory();
-  chafa_set_n_threads(workers);
-}
-
-// Runs `work` (chafa's drawing) in a thread of its own that has every signal blocked but the
-// faults, and so have the worker threads chafa starts from it, while this thread waits with
-// the signals open: a signal to the process comes here, where its handler runs the stop, and
-// none waits on chafa. Where that thread cannot start (a process limit), chafa draws here,
-// and where its workers could not, in that thread: with no workers either way. A limit that
-// has once refused a thread is taken to stay.
-void AwayFromSignals(const std::function<void()>& work) {
-  FitWorkersToRoom();
-  sigset_t blocked = runtime::AllButFaults(), saved;
-  pthread_sigmask(SIG_BLOCK, &blocked, &saved);  // only for the start: the thread takes this mask
-  std::optional<std::thread> drawer;
-  try {
-    drawer.emplace([&work] {
-      if (!AnotherThreadCanStart()) chafa_set_n_threads(1);
-      work();
-    });
-  } catch (const std::system_error&) {
-  }
-  pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-  if (drawer) {
-    drawer->join();
-    return;
-  }
-  chafa_set_n_threads(1);
-  work();
 }
 
 class TerminalDevice : public Device {
@@ -252,7 +169,7 @@ class TerminalDevice : public Device {
       WriteToTerminal(start);
       return;
     }
-    WriteToTerminal(start + MoveTo(place.row, place.column));
+    WriteToTerminal(start + escapes::CursorTo(place.row, place.column));
     std::optional<Framebuffer> shrunk;
     if (place.scale == 0) shrunk.emplace(frame.Resampled(place.width, place.height));
     const Framebuffer& image = shrunk ? *shrunk : frame;
@@ -299,7 +216,7 @@ class TerminalDevice : public Device {
     std::string_view picture = picture_text;
     for (int row = 0; !picture.empty(); ++row) {
       size_t end = std::min(picture.find('\n'), picture.size());
-      out += MoveTo(place.row + row, place.column);
+      out += escapes::CursorTo(place.row + row, place.column);
       out += picture.substr(0, end);
       picture.remove_prefix(std::min(end + 1, picture.size()));
     }
