@@ -1,6 +1,8 @@
 // The chart in pixels: bar widths and places, heights, colours, overlaps and the frame.
 #include <gtest/gtest.h>
 
+#include "runtime/exit_codes.h"
+#include "runtime/float_faults.h"
 #include "tests/varhist/varhist_rig.h"
 #include "varhist/draw_chart.h"
 
@@ -128,6 +130,19 @@ TEST_F(DrawChartTest, FrameOutlinesTheWholeScreen) {
     EXPECT_EQ(frame.At(0, y), White);
     EXPECT_EQ(frame.At(639, y), White);
   }
+}
+
+TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
+  VarhistRig rig;
+  rig.StartGraphics();
+  EXPECT_EXIT(
+      {
+        testing_support::StandardOutputToError();
+        runtime::TrapFloatFaults();
+        varhist::DrawChart(rig.state, rig.graph);
+      },
+      testing::ExitedWithCode(runtime::FloatDivisionByZero),
+      "^" + testing_support::RuntimeErrorLine(runtime::FloatDivisionByZero) + "$");
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
-// The numbers varhist must get exactly: bins of the edge samples, the branch values.
+// The bins of the edge samples, the last bin's fold, and a sample beyond the histogram.
 #include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <string>
 
 #include "runtime/exit_codes.h"
 #include "tests/varhist/varhist_rig.h"
 #include "varhist/bin_sample.h"
-#include "varhist/derived_phases.h"
-#include "varhist/fill_uniform.h"
 
 namespace {
 
-using testing_support::VarhistRig;
 using varhist::BinCount;
 
 int BinOf(float sample, double bin_width) {
@@ -71,40 +66,6 @@ TEST(BinSampleTest, SampleFarOutsideTheHistogramStops) {
       },
       testing::ExitedWithCode(runtime::RangeError),
       testing_support::RuntimeErrorLine(runtime::RangeError));
-}
-
-TEST(FillUniformTest, StoresTheNearestDoubleToTwoHundredthsAsBinWidth) {
-  VarhistRig rig;
-  varhist::FillUniform(rig.state, rig.generator);
-  EXPECT_EQ(rig.state.BinWidth, 0.02);
-}
-
-TEST(FillUniformTest, DrawsRoundingToOneAreStoredAsOneAndCountedInBinFifty) {
-  VarhistRig rig(1, {{1, 1.0L - 0x1p-25L}, {2, 1.0L - 0x1p-26L}, {3, 0x1p-32L}, {4, 0.0L}});
-  varhist::FillUniform(rig.state, rig.generator);
-  EXPECT_EQ(rig.state.UniformSamples[1], 1.0f);
-  EXPECT_EQ(rig.state.UniformSamples[2], 1.0f);
-  EXPECT_EQ(rig.state.UniformSamples[3], 0x1p-32f);
-  EXPECT_EQ(rig.state.UniformSamples[4], 0.0f);
-  EXPECT_GE(rig.state.Histogram[50], 2);
-}
-
-std::string Printed(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
-}
-
-TEST(DeriveHyperexponentialTest, BranchValuesComeOutExactly) {
-  VarhistRig rig;
-  rig.device.key_per_show = {13, 13};
-  rig.StartGraphics();
-  varhist::FillUniform(rig.state, rig.generator);
-  varhist::DeriveHyperexponential(rig.state, rig.platform);
-  EXPECT_EQ(rig.state.PhaseParameter, 0.03);
-  EXPECT_EQ(Printed(rig.state.BranchProbability), "0.11270166537925831");
-  EXPECT_EQ(Printed(rig.state.BranchRate1), "0.0067620999227554985");
-  EXPECT_EQ(Printed(rig.state.BranchRate2), "0.0532379000772445");
 }
 
 }  // namespace

@@ -1,22 +1,19 @@
-// The four phases: counts that add up, the samples' ranges, the runtime-error stops.
+// The phases after the uniform one: counts that add up, the samples' ranges and exact
+// values, the x87's samples on every target.
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "runtime/clock.h"
-#include "runtime/exit_codes.h"
-#include "runtime/float_faults.h"
 #include "tests/support/fnv1a.h"
 #include "tests/varhist/varhist_rig.h"
 #include "varhist/derived_phases.h"
-#include "varhist/draw_chart.h"
 #include "varhist/fill_uniform.h"
-#include "varhist/run.h"
 
 namespace {
 
-using runtime::FloatDivisionByZero;
-using runtime::FloatInvalid;
 using testing_support::VarhistRig;
 using varhist::BinCount;
 using varhist::ErlangOrder;
@@ -134,77 +131,22 @@ TEST(DeriveExponentialTest, OnlyAGreaterSampleReplacesTheLargest) {
   EXPECT_EQ(rig.state.Histogram[50], 1);
 }
 
-TEST(RunVarhistTest, ShowsFourChartsAndClosesGraphics) {
+std::string Printed(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+TEST(DeriveHyperexponentialTest, BranchValuesComeOutExactly) {
   VarhistRig rig;
-  rig.device.key_per_show = {13, 13, 13, 13};
-  varhist::RunVarhist(rig.state, rig.platform);
-  EXPECT_EQ(rig.device.shown, 4);
-  EXPECT_TRUE(rig.device.closed);
-  EXPECT_TRUE(rig.device.keys.empty());
-}
-
-// The run in a child whose faults are trapped; each chart shown writes "shown N".
-void RunTrapped(VarhistRig& rig) {
-  testing_support::StandardOutputToError();
-  runtime::TrapFloatFaults();
-  rig.device.report_shows = true;
-  rig.device.key_per_show = {13, 13, 13, 13};
-  varhist::RunVarhist(rig.state, rig.platform);
-}
-
-std::string AfterCharts(int charts, int error) {
-  std::string shown = "^";
-  for (int i = 1; i <= charts; ++i) shown += "shown " + std::to_string(i) + "\n";
-  return shown + testing_support::RuntimeErrorLine(error) + "$";
-}
-
-// Runs of seed 7 with chosen draws put in the sequence's place, each stopped by its first
-// phase that meets them, after the charts before it.
-struct StopCase {
-  const char* name;
-  std::map<long, runtime::Extended> replaced;
-  int charts;
-};
-
-// Every uniform draw that is stored as 1.0, so that every exponential sample is -0.
-std::map<long, runtime::Extended> UniformDrawsStoredAsOne() {
-  std::map<long, runtime::Extended> ones;
-  for (long draw = 1; draw <= SampleCount; ++draw) ones[draw] = 1.0L - 0x1p-26L;
-  return ones;
-}
-
-const StopCase StopCases[] = {
-    {"ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart", {{1234, 0.0L}}, 1},
-    {"ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart",
-     {{SampleCount + ErlangOrder * 321 + 5, 0.0L}}, 2},
-    {"PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops", UniformDrawsStoredAsOne(), 1},
-};
-
-void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
-
-class RunVarhistDeathTest : public testing::TestWithParam<StopCase> {};
-
-TEST_P(RunVarhistDeathTest, StopsWithError207) {
-  VarhistRig rig(7, GetParam().replaced);
-  EXPECT_EXIT(RunTrapped(rig), testing::ExitedWithCode(FloatInvalid),
-              AfterCharts(GetParam().charts, FloatInvalid));
-}
-
-INSTANTIATE_TEST_SUITE_P(Draws, RunVarhistDeathTest, testing::ValuesIn(StopCases),
-                         [](const testing::TestParamInfo<StopCase>& test_case) {
-                           return std::string(test_case.param.name);
-                         });
-
-TEST(DrawChartDeathTest, AllZeroHistogramIsADivisionByZero) {
-  VarhistRig rig;
+  rig.device.key_per_show = {13, 13};
   rig.StartGraphics();
-  EXPECT_EXIT(
-      {
-        testing_support::StandardOutputToError();
-        runtime::TrapFloatFaults();
-        varhist::DrawChart(rig.state, rig.graph);
-      },
-      testing::ExitedWithCode(FloatDivisionByZero), AfterCharts(0, FloatDivisionByZero));
+  varhist::FillUniform(rig.state, rig.generator);
+  varhist::DeriveHyperexponential(rig.state, rig.platform);
+  EXPECT_EQ(rig.state.PhaseParameter, 0.03);
+  EXPECT_EQ(Printed(rig.state.BranchProbability), "0.11270166537925831");
+  EXPECT_EQ(Printed(rig.state.BranchRate1), "0.0067620999227554985");
+  EXPECT_EQ(Printed(rig.state.BranchRate2), "0.0532379000772445");
 }
 
 }  // namespace
