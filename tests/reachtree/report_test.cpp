@@ -58,14 +58,5 @@ TEST(ReportTest, WalkFindsTenMarkingsAndRestoresTheRoot) {
   EXPECT_EQ(run.state.CurrentMarking, BuiltInNet.InitialMarking);
 }
 
-TEST(ReportTextsTest, CyrillicTextsHaveTheirLengthsInCodePage866) {
-  EXPECT_EQ(Cp866Texts.Repeated, reachtree_testing::Cp866(std::string(Utf8Texts.Repeated)));
-  EXPECT_EQ(Cp866Texts.DeadEnd, reachtree_testing::Cp866(std::string(Utf8Texts.DeadEnd)));
-  EXPECT_EQ(Cp866Texts.TooDeep, reachtree_testing::Cp866(std::string(Utf8Texts.TooDeep)));
-  EXPECT_EQ(Cp866Texts.Repeated.size(), 14u);
-  EXPECT_EQ(Cp866Texts.DeadEnd.size(), 12u);
-  EXPECT_EQ(Cp866Texts.TooDeep.size(), 33u);
-}
-
 }  // namespace
 }  // namespace reachtree

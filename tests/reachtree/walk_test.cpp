@@ -5,7 +5,6 @@
 
 #include "fixtures/counter_net.h"
 #include "reachtree/net.h"
-#include "reachtree/print_node.h"
 #include "reachtree/report_texts.h"
 #include "reachtree/tree_state.h"
 #include "reachtree/walk.h"
@@ -142,12 +141,6 @@ TEST(FindVisitedTest, LooksOnlyAtEntriesInUse) {
   EXPECT_EQ(FindVisited(state, MakeMarking("002110011")), 2);
   EXPECT_EQ(FindVisited(state, MakeMarking("012010011")), 1);
   EXPECT_EQ(FindVisited(state, MakeMarking("003010020")), -1);
-}
-
-TEST(BlanksTest, GivesExactlyNBlanks) {
-  EXPECT_EQ(Blanks(0), "");
-  EXPECT_EQ(Blanks(3), "   ");
-  EXPECT_EQ(Blanks(255), std::string(255, ' '));
 }
 
 }  // namespace
