@@ -34,13 +34,19 @@ float Largest(const varhist::SampleArray& samples) {
   return largest;
 }
 
+// Graphics started with an Enter for each of the first `keys` charts shown, and the uniform
+// phase run: where every derived phase starts.
+void ThroughTheUniformPhase(VarhistRig& rig, size_t keys) {
+  rig.device.key_per_show.assign(keys, 13);
+  rig.StartGraphics();
+  varhist::FillUniform(rig.state, rig.generator);
+}
+
 class PhasesTest : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
   VarhistRig rig(GetParam());
-  rig.device.key_per_show = {13, 13, 13, 13};
-  rig.StartGraphics();
-  varhist::FillUniform(rig.state, rig.generator);
+  ThroughTheUniformPhase(rig, 4);
   EXPECT_EQ(Total(rig.state), SampleCount);
 
   void (*const derived[])(VarhistState&, varhist::Platform&) = {
@@ -56,9 +62,7 @@ TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
 
 TEST_P(PhasesTest, NoHyperexponentialSampleLiesBetweenTheBranches) {
   VarhistRig rig(GetParam());
-  rig.device.key_per_show = {13};
-  rig.StartGraphics();
-  varhist::FillUniform(rig.state, rig.generator);
+  ThroughTheUniformPhase(rig, 1);
   varhist::DeriveHyperexponential(rig.state, rig.platform);
   int first_branch = 0;
   for (int16_t i = 1; i <= SampleCount; ++i) {
@@ -102,9 +106,7 @@ TEST(PhasesTest, EveryTargetStoresTheSamplesAndCountsOfTheX87) {
   };
   for (const RecordedRun& run : runs) {
     VarhistRig rig(runtime::SeedFromTime(run.time));
-    rig.device.key_per_show = {13, 13, 13};
-    rig.StartGraphics();
-    varhist::FillUniform(rig.state, rig.generator);
+    ThroughTheUniformPhase(rig, 3);
     EXPECT_EQ(Fingerprint(rig.state, rig.state.UniformSamples), run.uniform) << run.time.hour;
     varhist::DeriveExponential(rig.state, rig.platform);
     EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.exponential) << run.time.hour;
@@ -139,9 +141,7 @@ std::string Printed(double value) {
 
 TEST(DeriveHyperexponentialTest, BranchValuesComeOutExactly) {
   VarhistRig rig;
-  rig.device.key_per_show = {13, 13};
-  rig.StartGraphics();
-  varhist::FillUniform(rig.state, rig.generator);
+  ThroughTheUniformPhase(rig, 2);
   varhist::DeriveHyperexponential(rig.state, rig.platform);
   EXPECT_EQ(rig.state.PhaseParameter, 0.03);
   EXPECT_EQ(Printed(rig.state.BranchProbability), "0.11270166537925831");
