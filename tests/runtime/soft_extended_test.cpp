@@ -1,7 +1,6 @@
 // SoftExtended stops on its own faults, with no help from the processor's traps.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <iterator>
 #include <set>
 #include <string>
@@ -10,6 +9,7 @@
 #include "runtime/exit_codes.h"
 #include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
+#include "tests/runtime/soft_extended_hex.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fault_case.h"
 #include "tests/support/opaque.h"
@@ -23,6 +23,7 @@ using runtime::FloatDivisionByZero;
 using runtime::FloatInvalid;
 using runtime::FloatOverflow;
 using runtime::SoftExtended;
+using testing_support::Hex;
 
 const SoftExtended Zero = 0;
 const SoftExtended One = 1;
@@ -100,13 +101,6 @@ TEST(SoftExtendedTest, FaultsNameTheSiteOfTheOperation) {
     lines.insert(result.output);
   }
   EXPECT_EQ(lines.size(), std::size(sites)) << "two sites name one location";
-}
-
-std::string Hex(SoftExtended x) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04x:%016llx", x.bits().sign_exponent,
-                static_cast<unsigned long long>(x.bits().significand));
-  return text;
 }
 
 // The exact logarithms rounded (computed to 500 bits): at both ends of the range, beside 1,

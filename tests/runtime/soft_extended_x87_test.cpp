@@ -10,6 +10,7 @@
 #include "fixtures/x87_reference.h"
 #include "runtime/soft_extended.h"
 #include "tests/runtime/extended_operands.h"
+#include "tests/runtime/soft_extended_hex.h"
 #include "tests/support/difference_count.h"
 #include "tests/support/opaque.h"
 
@@ -32,13 +33,7 @@ long double Hard(SoftExtended x) {
   return X87Value(bits.sign_exponent >> 15 != 0, bits.sign_exponent & 0x7FFF, bits.significand);
 }
 
-std::string Hex(long double x) {
-  SoftExtended::Bits bits = Soft(x).bits();
-  char text[40];
-  std::snprintf(text, sizeof text, "%04x:%016llx", bits.sign_exponent,
-                static_cast<unsigned long long>(bits.significand));
-  return text;
-}
+std::string Hex(long double x) { return testing_support::Hex(Soft(x)); }
 
 template <typename T>
 std::string Hex(T x) {
@@ -164,15 +159,24 @@ TEST(SoftExtendedX87Test, SquareRootMatchesOnRandomOperands) {
   differences.Expect("sqrt");
 }
 
+// The store of `a` to float, and to double: SoftExtended's rounding against the x87's.
+void CheckFloatStore(Differences& differences, long double a) {
+  differences.Check("float " + Hex(a), runtime::masked::ToFloat(Soft(a)),
+                    OnX87([&] { return static_cast<float>(Opaque(a)); }));
+}
+
+void CheckDoubleStore(Differences& differences, long double a) {
+  differences.Check("double " + Hex(a), runtime::masked::ToDouble(Soft(a)),
+                    OnX87([&] { return static_cast<double>(Opaque(a)); }));
+}
+
 TEST(SoftExtendedX87Test, StoresToFloatAndDoubleMatchOnRandomOperands) {
   ExtendedOperands operands(0x5EED0003);
   Differences to_float, to_double;
   for (int i = 0; i < RandomOperands; ++i) {
     long double a = operands.Any();
-    to_float.Check("float " + Hex(a), runtime::masked::ToFloat(Soft(a)),
-                   OnX87([&] { return static_cast<float>(Opaque(a)); }));
-    to_double.Check("double " + Hex(a), runtime::masked::ToDouble(Soft(a)),
-                    OnX87([&] { return static_cast<double>(Opaque(a)); }));
+    CheckFloatStore(to_float, a);
+    CheckDoubleStore(to_double, a);
   }
   to_float.Expect("store to float");
   to_double.Expect("store to double");
@@ -307,11 +311,9 @@ TEST_F(SoftExtendedX87TiesTest, StoresRoundToEvenAsOnTheX87) {
         long double a =
             X87Value(operands.Chance(2), static_cast<uint16_t>(exponent + 16383), significand);
         if (target.precision == 24) {
-          differences.Check("float " + Hex(a), runtime::masked::ToFloat(Soft(a)),
-                            OnX87([&] { return static_cast<float>(Opaque(a)); }));
+          CheckFloatStore(differences, a);
         } else {
-          differences.Check("double " + Hex(a), runtime::masked::ToDouble(Soft(a)),
-                            OnX87([&] { return static_cast<double>(Opaque(a)); }));
+          CheckDoubleStore(differences, a);
         }
       }
     }

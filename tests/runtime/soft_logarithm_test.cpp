@@ -6,25 +6,19 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <string>
 
 #include "fixtures/soft_logarithm_reference.h"
 #include "runtime/extended_math.h"
 #include "runtime/soft_extended.h"
+#include "tests/runtime/soft_extended_hex.h"
 #include "tests/support/difference_count.h"
 
 namespace {
 
 using runtime::SoftExtended;
-
-std::string Hex(SoftExtended x) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04x:%016llx", x.bits().sign_exponent,
-                static_cast<unsigned long long>(x.bits().significand));
-  return text;
-}
+using testing_support::Hex;
 
 // Counts the arguments whose logarithm the reference does not accept.
 class Mismatches : public testing_support::DifferenceCount {
