@@ -17,6 +17,7 @@
 #include "runtime/float_faults.h"
 #include "runtime/generator.h"
 #include "tests/support/child_process.h"
+#include "tests/support/exact_extended.h"
 #include "tests/support/fault_case.h"
 #include "tests/runtime/previous_seed.h"
 #include "tests/support/opaque.h"
@@ -29,12 +30,14 @@ using testing_support::RunInChild;
 
 namespace {
 
+using testing_support::ExactExtended;
 using testing_support::FaultCase;
 using testing_support::Keep;
 using testing_support::Opaque;
 
-const Extended zero = 0.0L, one = 1.0L, largest = 0x1.fffffffffffffffep16383L, tiny = 0x1p-16382L;
-const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
+const Extended zero = 0.0, one = 1.0, largest = ExactExtended(~uint64_t{0}, 16383 - 63),
+               tiny = ExactExtended(1, -16382);
+const Extended not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   volatile float stored_float;
@@ -44,9 +47,9 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
       {"1 / 0", [] { Keep(Opaque(one) / zero); }, FloatDivisionByZero},
       {"largest * 2", [] { Keep(Opaque(largest) * Extended(2)); }, FloatOverflow},
       {"1e300 stored as float",
-       [&] { stored_float = static_cast<float>(Extended(1e300L) * Opaque(one)); }, FloatOverflow},
-      {"1e4000 stored as double",
-       [&] { stored_double = static_cast<double>(Extended(1e4000L) * Opaque(one)); },
+       [&] { stored_float = static_cast<float>(Extended(1e300) * Opaque(one)); }, FloatOverflow},
+      {"2^13000 stored as double",
+       [&] { stored_double = static_cast<double>(ExactExtended(1, 13000) * Opaque(one)); },
        FloatOverflow},
       {"Ln(0)", [] { Keep(runtime::Ln(Opaque(zero))); }, FloatInvalid},
       {"Ln(-1)", [] { Keep(runtime::Ln(-Opaque(one))); }, FloatInvalid},
@@ -56,7 +59,7 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
       {"underflow", [] { Keep(Opaque(tiny) * tiny); }, 0},
       {"inexact", [] { Keep(Opaque(one) / Extended(3)); }, 0},
       {"1e300 stored as double",
-       [&] { stored_double = static_cast<double>(Extended(1e300L) * Opaque(one)); }, 0},
+       [&] { stored_double = static_cast<double>(Extended(1e300) * Opaque(one)); }, 0},
   };
   for (const FaultCase& c : cases) {
     auto result = RunInChild([&] {
@@ -94,13 +97,14 @@ TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
     Extended result, expected;
   };
   const Case cases[] = {
-      {"Sqrt(2), down", runtime::Sqrt(Opaque(Extended(2))), 0xb504f333f9de6484p-63L},
-      {"Sqrt(3), up", runtime::Sqrt(Opaque(Extended(3))), 0xddb3d742c265539ep-63L},
-      {"Sqrt(2^-64), exact", runtime::Sqrt(Opaque(Extended(0x1p-64L))), 0x1p-32L},
-      {"Ln(1), exact", runtime::Ln(Opaque(Extended(1))), 0.0L},
-      {"Ln(2), up", runtime::Ln(Opaque(Extended(2))), 0xb17217f7d1cf79acp-64L},
-      {"Ln(2^-32), up", runtime::Ln(Opaque(Extended(0x1p-32L))), -0xb17217f7d1cf79acp-59L},
-      {"Ln(1/2), up", runtime::Ln(Opaque(Extended(0.5L))), -0xb17217f7d1cf79acp-64L},
+      {"Sqrt(2), down", runtime::Sqrt(Opaque(Extended(2))), ExactExtended(0xb504f333f9de6484, -63)},
+      {"Sqrt(3), up", runtime::Sqrt(Opaque(Extended(3))), ExactExtended(0xddb3d742c265539e, -63)},
+      {"Sqrt(2^-64), exact", runtime::Sqrt(Opaque(Extended(0x1p-64))), Extended(0x1p-32)},
+      {"Ln(1), exact", runtime::Ln(Opaque(Extended(1))), Extended(0)},
+      {"Ln(2), up", runtime::Ln(Opaque(Extended(2))), ExactExtended(0xb17217f7d1cf79ac, -64)},
+      {"Ln(2^-32), up", runtime::Ln(Opaque(Extended(0x1p-32))),
+       -ExactExtended(0xb17217f7d1cf79ac, -59)},
+      {"Ln(1/2), up", runtime::Ln(Opaque(Extended(0.5))), -ExactExtended(0xb17217f7d1cf79ac, -64)},
   };
   for (const Case& c : cases) {
     // Shown to a double's precision, which SoftExtended and long double both convert to.
@@ -112,16 +116,30 @@ TEST(FloatFaultsTest, LnAndSqrtAreExtendedPrecision) {
 }
 
 TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
-  // Where long double is wider, the literal is rounded twice: to it, then to Extended.
+  // The programs' constants as ratios; where long double is as wide or wider, its literal
+  // too, rounded twice where it is wider: to long double, then to Extended.
   struct Constant {
-    Extended decimal, nearest;
+    Extended ratio, nearest;
+#if __LDBL_MANT_DIG__ >= 64
+    Extended literal;
+#endif
   };
-  const Constant constants[] = {{0.083L, 0xa.9fbe76c8b439581p-7L},
-                                {0.03L, 0xf.5c28f5c28f5c28fp-9L},
-                                {0.15L, 0x9.99999999999999ap-6L},
-                                {0.02L, 0xa.3d70a3d70a3d70ap-9L}};
+#if __LDBL_MANT_DIG__ >= 64
+#define LITERAL(x) , x
+#else
+#define LITERAL(x)
+#endif
+  const Constant constants[] = {
+      {runtime::Ratio(83, 1000), ExactExtended(0xa9fbe76c8b439581, -67) LITERAL(0.083L)},
+      {runtime::Ratio(3, 100), ExactExtended(0xf5c28f5c28f5c28f, -69) LITERAL(0.03L)},
+      {runtime::Ratio(15, 100), ExactExtended(0x999999999999999a, -66) LITERAL(0.15L)},
+      {runtime::Ratio(2, 100), ExactExtended(0xa3d70a3d70a3d70a, -69) LITERAL(0.02L)}};
+#undef LITERAL
   for (const Constant& c : constants) {
-    EXPECT_EQ(c.decimal, c.nearest) << static_cast<double>(c.decimal);
+    EXPECT_EQ(c.ratio, c.nearest) << static_cast<double>(c.nearest);
+#if __LDBL_MANT_DIG__ >= 64
+    EXPECT_EQ(c.literal, c.nearest) << static_cast<double>(c.nearest);
+#endif
   }
 }
 
@@ -165,9 +183,9 @@ TEST(FloatFaultsTest, DomainFaultsNameTheSiteOfTheCall) {
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
   runtime::CongruentialGenerator generator(0);
-  EXPECT_EQ(generator.Draw(), Extended((1.0L + 0x1p31L) * 0x1p-32L));
+  EXPECT_EQ(generator.Draw(), Extended((1.0 + 0x1p31) * 0x1p-32));
   EXPECT_EQ(generator.Seed(), 1u);
-  EXPECT_EQ(generator.Draw(), Extended((134775814.0L + 0x1p31L) * 0x1p-32L));
+  EXPECT_EQ(generator.Draw(), Extended((134775814.0 + 0x1p31) * 0x1p-32));
   EXPECT_EQ(generator.Seed(), 134775814u);
 }
 
@@ -175,9 +193,9 @@ TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   // The seed before a draw whose new seed reads as INT32_MIN gives 0; INT32_MAX gives the
   // largest draw. Solved backwards through the generator's step.
   runtime::CongruentialGenerator low(testing_support::PreviousSeed(0x80000000u));
-  EXPECT_EQ(low.Draw(), Extended(0.0L));
+  EXPECT_EQ(low.Draw(), Extended(0.0));
   runtime::CongruentialGenerator high(testing_support::PreviousSeed(0x7FFFFFFFu));
-  EXPECT_EQ(high.Draw(), Extended(1.0L - 0x1p-32L));
+  EXPECT_EQ(high.Draw(), Extended(1.0 - 0x1p-32));
 }
 
 TEST(GeneratorTest, SeedFromTimeOfDay) {

@@ -56,11 +56,13 @@ TEST(BinSampleTest, UniformEdgeSamplesFallIntoTheirBins) {
 
 TEST(BinSampleTest, QuotientBeyondTheLastBinCountsInBinFifty) {
   // A largest sample whose width rounded down, so that it divides to just above 50.
+  using runtime::Extended;
+  auto width = [](float sample) -> double { return Extended(sample) / Extended(50); };
   float largest = 1.0f;
-  while (static_cast<long double>(largest) / static_cast<double>(largest / 50.0L) < 50.0L) {
+  while (Extended(largest) / Extended(width(largest)) < Extended(50)) {
     largest = std::nextafterf(largest, 2.0f);
   }
-  EXPECT_EQ(BinOf(largest, static_cast<double>(largest / 50.0L)), 50);
+  EXPECT_EQ(BinOf(largest, width(largest)), 50);
 }
 
 TEST(BinSampleTest, SampleFarOutsideTheHistogramStops) {
@@ -80,7 +82,7 @@ TEST(FillUniformTest, StoresTheNearestDoubleToTwoHundredthsAsBinWidth) {
 }
 
 TEST(FillUniformTest, DrawsRoundingToOneAreStoredAsOneAndCountedInBinFifty) {
-  VarhistRig rig(1, {{1, 1.0L - 0x1p-25L}, {2, 1.0L - 0x1p-26L}, {3, 0x1p-32L}, {4, 0.0L}});
+  VarhistRig rig(1, {{1, 1.0 - 0x1p-25}, {2, 1.0 - 0x1p-26}, {3, 0x1p-32}, {4, 0.0}});
   varhist::FillUniform(rig.state, rig.generator);
   EXPECT_EQ(rig.state.UniformSamples[1], 1.0f);
   EXPECT_EQ(rig.state.UniformSamples[2], 1.0f);
