@@ -6,7 +6,7 @@
 
 #include "runtime/exit_codes.h"
 #include "runtime/stop.h"
-#if __LDBL_MANT_DIG__ != 64 && defined(__SIZEOF_INT128__)
+#if __LDBL_MANT_DIG__ != 64
 #include "runtime/soft_extended.h"
 #endif
 
@@ -16,9 +16,15 @@ namespace runtime {
 // the same way and stops on the same faults by itself, since the processor may not trap.
 // Both offer +, −, ×, ÷, negation, comparisons, exact conversion from int16_t, int32_t,
 // float and double, rounding conversion to float and double, truncation by
-// static_cast<int32_t>, RoundToInt32, and Ln and Sqrt (runtime/extended_math.h).
+// static_cast<int32_t>, RoundToInt32, Ratio for constants, and Ln and Sqrt
+// (runtime/extended_math.h).
 #if __LDBL_MANT_DIG__ == 64
 using Extended = long double;
+
+// numerator / denominator, of positive integers, rounded once, as SoftExtended::Ratio.
+constexpr long double Ratio(uint64_t numerator, uint64_t denominator) {
+  return static_cast<long double>(numerator) / static_cast<long double>(denominator);
+}
 
 // Rounds to nearest with ties to even; a result outside int32_t is an invalid operation,
 // as for the x87's fistp.
@@ -27,12 +33,13 @@ inline int32_t RoundToInt32(long double x) {
   if (rounded != static_cast<int32_t>(rounded)) RuntimeErrorHere(FloatInvalid);
   return static_cast<int32_t>(rounded);
 }
-#elif __LDBL_MANT_DIG__ == 113 && defined(__SIZEOF_INT128__)
-// aarch64 and wasm32: SoftExtended computes in 128-bit integers, and a long double
-// constant, in binary128, rounds to the same 64 bits as on the x87.
-using Extended = SoftExtended;
 #else
-#error "extended values need long double in the x87 format, or in binary128 and 128-bit integers"
+// aarch64, s390x, wasm32, 32-bit ARM: in integers.
+using Extended = SoftExtended;
+
+constexpr SoftExtended Ratio(uint64_t numerator, uint64_t denominator) {
+  return SoftExtended::Ratio(numerator, denominator);
+}
 #endif
 
 }  // namespace runtime

@@ -1,15 +1,13 @@
 // The natural logarithm and square root of each extended-precision type, with their domain
-// faults: long double's where it is the x87 format, SoftExtended's wherever it is built.
+// faults: long double's where it is the x87 format, and SoftExtended's.
 #pragma once
 
 #include <cmath>
 
 #include "runtime/exit_codes.h"
 #include "runtime/extended.h"
-#include "runtime/stop.h"
-#ifdef __SIZEOF_INT128__
 #include "runtime/soft_extended.h"
-#endif
+#include "runtime/stop.h"
 
 namespace runtime {
 
@@ -50,7 +48,6 @@ namespace runtime {
 }
 #endif
 
-#ifdef __SIZEOF_INT128__
 // Both check their domain inline, so that a runtime error names the caller's site.
 
 // The logarithm of zero, of a negative number or of a NaN is runtime error FloatInvalid.
@@ -67,6 +64,5 @@ namespace runtime {
   if (IsNaN(x)) RuntimeErrorHere(FloatInvalid);
   return Checked(masked::SquareRoot(x));
 }
-#endif
 
 }  // namespace runtime

@@ -85,8 +85,57 @@ void ClearFlags() {
   status &= ~static_cast<uint64_t>(FE_ALL_EXCEPT);
   asm volatile("msr fpsr, %0" : : "r"(status));
 }
+#elif defined(__arm__)
+// FPSCR holds both, as aarch64's FPCR and FPSR do: the trap enables at the FE_ bits 8 higher
+// (kept clear by a processor without the traps, as most VFP units are), the rounding in bits
+// 22-23, the flags at the FE_ bits.
+uint64_t Trapping(uint64_t control, int faults) {
+  return control | static_cast<uint64_t>(faults) << 8;
+}
+uint64_t Untrapped(uint64_t control) {
+  return control & ~(static_cast<uint64_t>(FE_ALL_EXCEPT) << 8);
+}
+uint64_t ToNearest(uint64_t control) { return control & ~(uint64_t{3} << 22); }
+
+uint64_t ReadControl() {
+  uint32_t control;
+  asm volatile("vmrs %0, fpscr" : "=r"(control));
+  return control;
+}
+
+void WriteControl(uint64_t control) {
+  asm volatile("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(control)));
+}
+
+void ClearFlags() { WriteControl(ReadControl() & ~static_cast<uint64_t>(FE_ALL_EXCEPT)); }
+#elif defined(__s390x__)
+// The FPC: a set bit enables a fault's trap at its FE_ bit 24 higher; the flags lie 16
+// higher, and those of the last trapped fault (the data exception code) 8 higher; rounding
+// is to nearest where bits 0-2 are clear.
+uint64_t Trapping(uint64_t control, int faults) {
+  return control | static_cast<uint64_t>(faults) << 24;
+}
+uint64_t Untrapped(uint64_t control) {
+  return control & ~(static_cast<uint64_t>(FE_ALL_EXCEPT) << 24);
+}
+uint64_t ToNearest(uint64_t control) { return control & ~uint64_t{7}; }
+
+uint64_t ReadControl() {
+  uint32_t control;
+  asm volatile("efpc %0" : "=d"(control));
+  return control;
+}
+
+void WriteControl(uint64_t control) {
+  asm volatile("sfpc %0" : : "d"(static_cast<uint32_t>(control)));
+}
+
+void ClearFlags() {
+  const auto flags = static_cast<uint64_t>(FE_ALL_EXCEPT);
+  WriteControl(ReadControl() & ~(flags << 16 | flags << 8));
+}
 #else
-#error "the floating-point unit's registers are known for x86 and aarch64 only"
+#error "the floating-point unit's registers are known for x86, ARM and s390x only"
 #endif
 
 void OnFloatFault(int, siginfo_t* info, void*) {

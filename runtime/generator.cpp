@@ -6,8 +6,8 @@
 namespace runtime {
 namespace {
 
-constexpr Extended TwoTo31 = 0x1p31L;
-constexpr Extended TwoToMinus32 = 0x1p-32L;
+constexpr Extended TwoTo31 = Ratio(uint64_t{1} << 31, 1);
+constexpr Extended TwoToMinus32 = Ratio(1, uint64_t{1} << 32);
 
 }  // namespace
 

@@ -14,7 +14,6 @@ namespace {
 constexpr uint64_t LeadingBit = uint64_t{1} << 63;
 constexpr uint64_t QuietBit = uint64_t{1} << 62;
 constexpr uint32_t SpecialExponent = 0x7FFF;  // infinity and NaN
-constexpr Uint128 HalfRest = Uint128{1} << 63;
 
 enum class Kind { Zero, Finite, Infinity, NaN };
 
@@ -97,14 +96,6 @@ Uint128 ShiftRightSticky(Uint128 x, int32_t distance) {
   if (distance == 0) return x;
   if (distance >= 128) return x != 0 ? 1 : 0;
   return ShiftRight(x, distance) | (ShiftLeft(x, 128 - distance) != 0 ? 1 : 0);
-}
-
-// The fraction beyond a quotient's or root's integer part as the rounding sees it: zero,
-// below a half, exactly a half or above; the set bits stand for the rest (round to odd).
-uint64_t RestBits(bool nonzero, std::strong_ordering against_half) {
-  if (!nonzero) return 0;
-  if (against_half < 0) return 1;
-  return against_half == 0 ? HalfRest : HalfRest | 1;
 }
 
 // A sum with a zero, an infinity or a NaN: apart from that of finite numbers, which then
@@ -236,11 +227,13 @@ SoftExtended::SoftExtended(int32_t value) {
   bits_ = Widened(value < 0, magnitude, 0).bits();
 }
 
+#ifdef SOFT_EXTENDED_BINARY128
 Binary128 SoftExtended::ToBinary128() const {
   // Both formats share the exponent's bias and the subnormals' spacing at the bottom.
   Uint128 fraction = Uint128{bits_.significand & ~LeadingBit} << 49;
   return std::bit_cast<Binary128>(Uint128{bits_.sign_exponent} << 112 | fraction);
 }
+#endif
 
 namespace masked {
 
@@ -273,13 +266,7 @@ Outcome<SoftExtended> Divide(SoftExtended a_in, SoftExtended b_in) {
     return a.kind == Kind::Zero ? Invalid() : Infinity(negative, ZeroDivideFault);
   }
   if (a.kind == Kind::Zero) return Zero(negative);
-  // The dividend is placed so that the quotient has exactly 64 bits; the remainder tells
-  // where the rest lies.
-  const int placement = a.significand < b.significand ? 64 : 63;
-  Uint128 dividend = ShiftLeft(a.significand, placement);
-  const WideQuotient q = WideDivide(dividend, b.significand);
-  uint64_t rest = RestBits(q.remainder != 0, q.remainder <=> b.significand - q.remainder);
-  return Rounded(negative, a.exponent - b.exponent + 63 - placement, Joined(q.quotient, rest));
+  return Quotient(negative, a.exponent - b.exponent, a.significand, b.significand);
 }
 
 Outcome<SoftExtended> SquareRoot(SoftExtended a_in) {

@@ -2,6 +2,7 @@
 // computed in integers for processors without the x87; its faults stop the run.
 #pragma once
 
+#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -11,9 +12,13 @@
 
 namespace runtime {
 
+// binary128 where the compiler has it: long double on aarch64, s390x and wasm32, __float128
+// on x86; 32-bit ARM has neither.
 #if __LDBL_MANT_DIG__ == 113
+#define SOFT_EXTENDED_BINARY128
 using Binary128 = long double;
-#else
+#elif defined(__SIZEOF_FLOAT128__)
+#define SOFT_EXTENDED_BINARY128
 __extension__ typedef __float128 Binary128;
 #endif
 
@@ -39,8 +44,13 @@ class SoftExtended {
   SoftExtended(int32_t value);
   SoftExtended(float value);
   SoftExtended(double value);
-  // Rounds to 64 bits, so that a long double constant means the same on every target.
-  constexpr SoftExtended(Binary128 value);
+#ifdef SOFT_EXTENDED_BINARY128
+  constexpr SoftExtended(Binary128 value);  // rounded to 64 bits
+#endif
+  // numerator / denominator, of positive integers, rounded once: a constant that means the
+  // same on every target, where a long double literal is first rounded to the target's own
+  // long double (binary128, or a double on 32-bit ARM).
+  static constexpr SoftExtended Ratio(uint64_t numerator, uint64_t denominator);
 
   // Implicit as a store into a float or double variable is: rounded once, and an overflow
   // stops the run as the x87's store would.
@@ -48,7 +58,9 @@ class SoftExtended {
   operator double() const;
   // Truncates toward zero; NaN, infinity and values outside int32_t are invalid.
   explicit operator int32_t() const;
+#ifdef SOFT_EXTENDED_BINARY128
   Binary128 ToBinary128() const;  // exact
+#endif
 
   constexpr Bits bits() const { return bits_; }
 
@@ -69,6 +81,15 @@ struct Outcome {
 constexpr Outcome<SoftExtended> Packed(const Encoded& e) {
   auto sign_exponent = static_cast<uint16_t>((e.negative ? 0x8000u : 0u) | e.biased_exponent);
   return {SoftExtended({e.significand, sign_exponent}), e.faults};
+}
+
+// The fraction beyond a quotient's or root's integer part as the rounding sees it: zero,
+// below a half, exactly a half or above; the set bits stand for the rest (round to odd).
+constexpr uint64_t RestBits(bool nonzero, std::strong_ordering against_half) {
+  constexpr uint64_t half = uint64_t{1} << 63;
+  if (!nonzero) return 0;
+  if (against_half < 0) return 1;
+  return against_half == 0 ? half : half | 1;
 }
 
 enum class NanComparison { Signals, Quiet };
@@ -95,6 +116,19 @@ Outcome<double> ToDouble(SoftExtended a);
 Outcome<int32_t> TruncateToInt32(SoftExtended a);
 Outcome<int32_t> RoundToInt32(SoftExtended a);  // to nearest, ties to even
 
+// dividend / divisor × 2^exponent, rounded, for significands with their top bits set. The
+// dividend is placed so that the quotient has exactly 64 bits; the remainder tells where the
+// rest lies.
+constexpr Outcome<SoftExtended> Quotient(bool negative, int32_t exponent, uint64_t dividend,
+                                         uint64_t divisor) {
+  const int placement = dividend < divisor ? 64 : 63;
+  const WideQuotient q = WideDivide(ShiftLeft(dividend, placement), divisor);
+  const uint64_t rest = RestBits(q.remainder != 0, q.remainder <=> divisor - q.remainder);
+  return Packed(
+      Round(ExtendedFormat, negative, exponent + 63 - placement, Joined(q.quotient, rest)));
+}
+
+#ifdef SOFT_EXTENDED_BINARY128
 constexpr Outcome<SoftExtended> FromBinary128(Binary128 value) {
   auto bits = std::bit_cast<Uint128>(value);
   auto sign_exponent = static_cast<uint16_t>(bits >> 112);
@@ -111,6 +145,7 @@ constexpr Outcome<SoftExtended> FromBinary128(Binary128 value) {
                             : RoundScaled(ExtendedFormat, negative, fraction | Uint128{1} << 112,
                                           static_cast<int32_t>(biased) - 16383 - 112));
 }
+#endif
 
 // An ordered comparison (<, <=, >, >=) signals for every NaN, as the x87's fcom; equality
 // signals only for a signalling one. Inline, as the logarithm's domain check runs in the
@@ -143,8 +178,19 @@ template <typename T>
   return outcome.value;
 }
 
+#ifdef SOFT_EXTENDED_BINARY128
 constexpr SoftExtended::SoftExtended(Binary128 value)
     : bits_(masked::FromBinary128(value).value.bits_) {}
+#endif
+
+constexpr SoftExtended SoftExtended::Ratio(uint64_t numerator, uint64_t denominator) {
+  // A significand s with its top bit set stands for s × 2^(exponent − 63).
+  const int numerator_shift = std::countl_zero(numerator);
+  const int denominator_shift = std::countl_zero(denominator);
+  return masked::Quotient(false, denominator_shift - numerator_shift, numerator << numerator_shift,
+                          denominator << denominator_shift)
+      .value;
+}
 
 // Every operation that can stop is inlined, so that a runtime error names the caller's site.
 [[gnu::always_inline]] inline SoftExtended::SoftExtended(float value)

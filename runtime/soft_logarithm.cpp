@@ -43,7 +43,12 @@ Uint128 MultiplyHigh(Uint128 a, Uint128 b) {
 // 1/k with 64 and with 126 fraction bits, below it by less than a unit; in tables of
 // constants, as a division at run time would be a call to a slow routine.
 constexpr uint64_t ShortInverse(int k) { return ~uint64_t{0} / static_cast<uint64_t>(k); }
-constexpr Uint128 Inverse(int k) { return (Uint128{1} << 126) / static_cast<Uint128>(k); }
+constexpr Uint128 Inverse(int k) {
+  const auto divisor = static_cast<uint64_t>(k);
+  const uint64_t top = uint64_t{1} << 62;  // 2^126 = top × 2^64
+  const int shift = std::countl_zero(divisor);
+  return Joined(top / divisor, WideDivide(Joined((top % divisor) << shift, 0), divisor << shift).quotient);
+}
 constexpr uint64_t ShortInverses[] = {ShortInverse(2), ShortInverse(3), ShortInverse(4),
                                       ShortInverse(5), ShortInverse(6), ShortInverse(7),
                                       ShortInverse(8)};  // from 1/2 on

@@ -1,17 +1,118 @@
-// 128-bit integers, with the products and shifts that some compilers make slow calls for.
+// 128-bit integers, with the products and shifts that some compilers make slow calls for:
+// the compiler's own where it has them, else two 64-bit words with the operators that
+// SoftExtended uses (32-bit ARM). TWO_WORD_INTEGERS asks for the words where the compiler has
+// its own too, so that the tests compare the two on the same processor.
 #pragma once
 
 #include <bit>
+#include <compare>
+#include <concepts>
 #include <cstdint>
 
 namespace runtime {
 
+#if defined(__SIZEOF_INT128__) && !defined(TWO_WORD_INTEGERS)
 __extension__ typedef unsigned __int128 Uint128;
 __extension__ typedef __int128 Int128;
 
 constexpr uint64_t High(Uint128 x) { return static_cast<uint64_t>(x >> 64); }
 constexpr uint64_t Low(Uint128 x) { return static_cast<uint64_t>(x); }
 constexpr Uint128 Joined(uint64_t high, uint64_t low) { return Uint128{high} << 64 | low; }
+#else
+// The words lie in memory as the processor's own 128-bit integer would, so that std::bit_cast
+// between them and a binary128 value means the same.
+class Uint128 {
+ public:
+  constexpr Uint128() = default;
+  constexpr Uint128(uint64_t low) : low_(low) {}  // implicit, as an integer's widening
+  constexpr Uint128(uint64_t high, uint64_t low) : low_(low), high_(high) {}
+
+  constexpr uint64_t high() const { return high_; }
+  constexpr uint64_t low() const { return low_; }
+  template <std::integral T>
+  constexpr explicit operator T() const {
+    return static_cast<T>(low_);
+  }
+
+ private:
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  uint64_t high_ = 0;
+  uint64_t low_ = 0;
+#else
+  uint64_t low_ = 0;
+  uint64_t high_ = 0;
+#endif
+};
+
+constexpr uint64_t High(Uint128 x) { return x.high(); }
+constexpr uint64_t Low(Uint128 x) { return x.low(); }
+constexpr Uint128 Joined(uint64_t high, uint64_t low) { return {high, low}; }
+
+constexpr Uint128 operator+(Uint128 a, Uint128 b) {
+  const uint64_t low = Low(a) + Low(b);
+  return Joined(High(a) + High(b) + (low < Low(a) ? 1 : 0), low);
+}
+constexpr Uint128 operator-(Uint128 a, Uint128 b) {
+  return Joined(High(a) - High(b) - (Low(a) < Low(b) ? 1 : 0), Low(a) - Low(b));
+}
+constexpr Uint128 operator|(Uint128 a, Uint128 b) {
+  return Joined(High(a) | High(b), Low(a) | Low(b));
+}
+constexpr Uint128 operator&(Uint128 a, Uint128 b) {
+  return Joined(High(a) & High(b), Low(a) & Low(b));
+}
+constexpr Uint128 operator~(Uint128 a) { return Joined(~High(a), ~Low(a)); }
+constexpr Uint128& operator+=(Uint128& a, Uint128 b) { return a = a + b; }
+constexpr Uint128& operator-=(Uint128& a, Uint128 b) { return a = a - b; }
+constexpr bool operator==(Uint128 a, Uint128 b) {
+  return High(a) == High(b) && Low(a) == Low(b);
+}
+constexpr std::strong_ordering operator<=>(Uint128 a, Uint128 b) {
+  return High(a) != High(b) ? High(a) <=> High(b) : Low(a) <=> Low(b);
+}
+
+// Two's complement in the same two words.
+class Int128 {
+ public:
+  constexpr Int128() = default;
+  constexpr Int128(int64_t value)  // implicit, as an integer's widening
+      : bits_(Joined(value < 0 ? ~uint64_t{0} : 0, static_cast<uint64_t>(value))) {}
+  constexpr explicit Int128(Uint128 bits) : bits_(bits) {}
+
+  constexpr explicit operator Uint128() const { return bits_; }
+  template <std::integral T>
+  constexpr explicit operator T() const {
+    return static_cast<T>(Low(bits_));
+  }
+
+ private:
+  Uint128 bits_;
+};
+
+constexpr Uint128 Bits(Int128 x) { return static_cast<Uint128>(x); }
+constexpr Int128 operator+(Int128 a, Int128 b) { return Int128(Bits(a) + Bits(b)); }
+constexpr Int128 operator-(Int128 a, Int128 b) { return Int128(Bits(a) - Bits(b)); }
+constexpr Int128 operator-(Int128 a) { return Int128(Uint128{0} - Bits(a)); }
+constexpr bool operator==(Int128 a, Int128 b) { return Bits(a) == Bits(b); }
+constexpr std::strong_ordering operator<=>(Int128 a, Int128 b) {
+  const auto a_high = static_cast<int64_t>(High(Bits(a)));
+  const auto b_high = static_cast<int64_t>(High(Bits(b)));
+  return a_high != b_high ? a_high <=> b_high : Low(Bits(a)) <=> Low(Bits(b));
+}
+
+// Shifts by 0 to 127 places (below).
+constexpr Uint128 ShiftLeft(Uint128 x, int distance);
+constexpr Uint128 ShiftRight(Uint128 x, int distance);
+constexpr Int128 ShiftRight(Int128 x, int distance);
+constexpr Uint128 operator<<(Uint128 x, int distance) { return ShiftLeft(x, distance); }
+constexpr Uint128 operator>>(Uint128 x, int distance) { return ShiftRight(x, distance); }
+constexpr Uint128& operator<<=(Uint128& x, int distance) { return x = ShiftLeft(x, distance); }
+constexpr Uint128& operator>>=(Uint128& x, int distance) { return x = ShiftRight(x, distance); }
+constexpr Int128 operator<<(Int128 x, int distance) {
+  return Int128(ShiftLeft(static_cast<Uint128>(x), distance));
+}
+constexpr Int128 operator>>(Int128 x, int distance) { return ShiftRight(x, distance); }
+#endif
 
 constexpr int CountLeadingZeros(Uint128 x) {
   return High(x) != 0 ? std::countl_zero(High(x)) : 64 + std::countl_zero(Low(x));
@@ -22,7 +123,7 @@ constexpr int CountLeadingZeros(Uint128 x) {
 // 32 × 32 → 64-bit products make it. x86-64, which runs SoftExtended only in its tests, takes
 // the four products too, so that the tests prove them.
 constexpr Uint128 Product(uint64_t a, uint64_t b) {
-#if defined(__aarch64__)
+#if defined(__aarch64__) && !defined(TWO_WORD_INTEGERS)
   return Uint128{a} * b;
 #else
   const uint64_t a_low = a & 0xFFFFFFFF, a_high = a >> 32;

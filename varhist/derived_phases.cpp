@@ -12,9 +12,9 @@ namespace {
 // Constants in the widths they are kept in: 32-bit floats, and extended ones.
 constexpr float ExponentialRate = 0.5f;
 constexpr float ErlangRate = 50000.0f;
-constexpr Extended ErlangNumerator = 0.083L;
-constexpr Extended HyperBaseRate = 0.03L;
-constexpr Extended BranchRoot = 0.15L;
+constexpr Extended ErlangNumerator = runtime::Ratio(83, 1000);
+constexpr Extended HyperBaseRate = runtime::Ratio(3, 100);
+constexpr Extended BranchRoot = runtime::Ratio(15, 100);
 constexpr float Half = 0.5f;
 constexpr float Two = 2.0f;
 constexpr float One = 1.0f;

@@ -6,7 +6,7 @@
 namespace varhist {
 namespace {
 
-constexpr Extended UniformBinWidth = 0.02L;
+constexpr Extended UniformBinWidth = runtime::Ratio(2, 100);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "runtime/exit_codes.h"
 #include "runtime/extended_math.h"
 #include "tests/support/child_process.h"
+#include "tests/support/exact_extended.h"
 #include "tests/support/opaque.h"
 
 using runtime::Extended;
@@ -21,10 +22,11 @@ using testing_support::RunInChild;
 
 namespace {
 
+using testing_support::ExactExtended;
 using testing_support::Keep;
 using testing_support::Opaque;
 
-const Extended zero = 0.0L, one = 1.0L;
+const Extended zero = 0.0, one = 1.0;
 const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
 
 TEST(ExtendedMathTest, LnAndSqrtAreExtendedPrecision) {
@@ -37,13 +39,14 @@ TEST(ExtendedMathTest, LnAndSqrtAreExtendedPrecision) {
     Extended result, expected;
   };
   const Case cases[] = {
-      {"Sqrt(2), down", runtime::Sqrt(Opaque(Extended(2))), 0xb504f333f9de6484p-63L},
-      {"Sqrt(3), up", runtime::Sqrt(Opaque(Extended(3))), 0xddb3d742c265539ep-63L},
-      {"Sqrt(2^-64), exact", runtime::Sqrt(Opaque(Extended(0x1p-64L))), 0x1p-32L},
-      {"Ln(1), exact", runtime::Ln(Opaque(Extended(1))), 0.0L},
-      {"Ln(2), up", runtime::Ln(Opaque(Extended(2))), 0xb17217f7d1cf79acp-64L},
-      {"Ln(2^-32), up", runtime::Ln(Opaque(Extended(0x1p-32L))), -0xb17217f7d1cf79acp-59L},
-      {"Ln(1/2), up", runtime::Ln(Opaque(Extended(0.5L))), -0xb17217f7d1cf79acp-64L},
+      {"Sqrt(2), down", runtime::Sqrt(Opaque(Extended(2))), ExactExtended(0xb504f333f9de6484, -63)},
+      {"Sqrt(3), up", runtime::Sqrt(Opaque(Extended(3))), ExactExtended(0xddb3d742c265539e, -63)},
+      {"Sqrt(2^-64), exact", runtime::Sqrt(Opaque(Extended(0x1p-64))), Extended(0x1p-32)},
+      {"Ln(1), exact", runtime::Ln(Opaque(Extended(1))), Extended(0)},
+      {"Ln(2), up", runtime::Ln(Opaque(Extended(2))), ExactExtended(0xb17217f7d1cf79ac, -64)},
+      {"Ln(2^-32), up", runtime::Ln(Opaque(Extended(0x1p-32))),
+       -ExactExtended(0xb17217f7d1cf79ac, -59)},
+      {"Ln(1/2), up", runtime::Ln(Opaque(Extended(0.5))), -ExactExtended(0xb17217f7d1cf79ac, -64)},
   };
   for (const Case& c : cases) {
     // Shown to a double's precision, which SoftExtended and long double both convert to.

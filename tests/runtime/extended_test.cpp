@@ -2,22 +2,39 @@
 #include <gtest/gtest.h>
 
 #include "runtime/extended.h"
+#include "tests/support/exact_extended.h"
 
 using runtime::Extended;
 
 namespace {
 
+using testing_support::ExactExtended;
+
 TEST(ExtendedTest, DecimalConstantsAreTheNearestValuesWithA64BitSignificand) {
-  // Where long double is wider, the literal is rounded twice: to it, then to Extended.
+  // The programs' constants as ratios; where long double is as wide or wider, its literal
+  // too, rounded twice where it is wider: to long double, then to Extended.
   struct Constant {
-    Extended decimal, nearest;
+    Extended ratio, nearest;
+#if __LDBL_MANT_DIG__ >= 64
+    Extended literal;
+#endif
   };
-  const Constant constants[] = {{0.083L, 0xa.9fbe76c8b439581p-7L},
-                                {0.03L, 0xf.5c28f5c28f5c28fp-9L},
-                                {0.15L, 0x9.99999999999999ap-6L},
-                                {0.02L, 0xa.3d70a3d70a3d70ap-9L}};
+#if __LDBL_MANT_DIG__ >= 64
+#define LITERAL(x) , x
+#else
+#define LITERAL(x)
+#endif
+  const Constant constants[] = {
+      {runtime::Ratio(83, 1000), ExactExtended(0xa9fbe76c8b439581, -67) LITERAL(0.083L)},
+      {runtime::Ratio(3, 100), ExactExtended(0xf5c28f5c28f5c28f, -69) LITERAL(0.03L)},
+      {runtime::Ratio(15, 100), ExactExtended(0x999999999999999a, -66) LITERAL(0.15L)},
+      {runtime::Ratio(2, 100), ExactExtended(0xa3d70a3d70a3d70a, -69) LITERAL(0.02L)}};
+#undef LITERAL
   for (const Constant& c : constants) {
-    EXPECT_EQ(c.decimal, c.nearest) << static_cast<double>(c.decimal);
+    EXPECT_EQ(c.ratio, c.nearest) << static_cast<double>(c.nearest);
+#if __LDBL_MANT_DIG__ >= 64
+    EXPECT_EQ(c.literal, c.nearest) << static_cast<double>(c.nearest);
+#endif
   }
 }
 

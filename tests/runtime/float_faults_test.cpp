@@ -8,6 +8,7 @@
 #include "runtime/extended_math.h"
 #include "runtime/float_faults.h"
 #include "tests/support/child_process.h"
+#include "tests/support/exact_extended.h"
 #include "tests/support/fault_case.h"
 #include "tests/support/opaque.h"
 
@@ -19,12 +20,14 @@ using testing_support::RunInChild;
 
 namespace {
 
+using testing_support::ExactExtended;
 using testing_support::FaultCase;
 using testing_support::Keep;
 using testing_support::Opaque;
 
-const Extended zero = 0.0L, one = 1.0L, largest = 0x1.fffffffffffffffep16383L, tiny = 0x1p-16382L;
-const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
+const Extended zero = 0.0, one = 1.0, largest = ExactExtended(~uint64_t{0}, 16383 - 63),
+               tiny = ExactExtended(1, -16382);
+const Extended not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   volatile float stored_float;
@@ -34,9 +37,9 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
       {"1 / 0", [] { Keep(Opaque(one) / zero); }, FloatDivisionByZero},
       {"largest * 2", [] { Keep(Opaque(largest) * Extended(2)); }, FloatOverflow},
       {"1e300 stored as float",
-       [&] { stored_float = static_cast<float>(Extended(1e300L) * Opaque(one)); }, FloatOverflow},
-      {"1e4000 stored as double",
-       [&] { stored_double = static_cast<double>(Extended(1e4000L) * Opaque(one)); },
+       [&] { stored_float = static_cast<float>(Extended(1e300) * Opaque(one)); }, FloatOverflow},
+      {"2^13000 stored as double",
+       [&] { stored_double = static_cast<double>(ExactExtended(1, 13000) * Opaque(one)); },
        FloatOverflow},
       {"Ln(0)", [] { Keep(runtime::Ln(Opaque(zero))); }, FloatInvalid},
       {"Ln(-1)", [] { Keep(runtime::Ln(-Opaque(one))); }, FloatInvalid},
@@ -46,7 +49,7 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
       {"underflow", [] { Keep(Opaque(tiny) * tiny); }, 0},
       {"inexact", [] { Keep(Opaque(one) / Extended(3)); }, 0},
       {"1e300 stored as double",
-       [&] { stored_double = static_cast<double>(Extended(1e300L) * Opaque(one)); }, 0},
+       [&] { stored_double = static_cast<double>(Extended(1e300) * Opaque(one)); }, 0},
   };
   for (const FaultCase& c : cases) {
     auto result = RunInChild([&] {

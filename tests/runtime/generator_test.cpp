@@ -14,9 +14,9 @@ namespace {
 
 TEST(GeneratorTest, SeedAdvancesBeforeEveryDrawAndDrawsAreExact) {
   runtime::CongruentialGenerator generator(0);
-  EXPECT_EQ(generator.Draw(), Extended((1.0L + 0x1p31L) * 0x1p-32L));
+  EXPECT_EQ(generator.Draw(), Extended((1.0 + 0x1p31) * 0x1p-32));
   EXPECT_EQ(generator.Seed(), 1u);
-  EXPECT_EQ(generator.Draw(), Extended((134775814.0L + 0x1p31L) * 0x1p-32L));
+  EXPECT_EQ(generator.Draw(), Extended((134775814.0 + 0x1p31) * 0x1p-32));
   EXPECT_EQ(generator.Seed(), 134775814u);
 }
 
@@ -24,9 +24,9 @@ TEST(GeneratorTest, DrawsSpanZeroToJustBelowOne) {
   // The seed before a draw whose new seed reads as INT32_MIN gives 0; INT32_MAX gives the
   // largest draw. Solved backwards through the generator's step.
   runtime::CongruentialGenerator low(testing_support::PreviousSeed(0x80000000u));
-  EXPECT_EQ(low.Draw(), Extended(0.0L));
+  EXPECT_EQ(low.Draw(), Extended(0.0));
   runtime::CongruentialGenerator high(testing_support::PreviousSeed(0x7FFFFFFFu));
-  EXPECT_EQ(high.Draw(), Extended(1.0L - 0x1p-32L));
+  EXPECT_EQ(high.Draw(), Extended(1.0 - 0x1p-32));
 }
 
 TEST(GeneratorTest, SeedFromTimeOfDay) {

@@ -1,6 +1,8 @@
-// The 128-bit products and shifts made of 64-bit words equal the compiler's own operations.
+// The 128-bit integers, the compiler's or two 64-bit words (TWO_WORD_INTEGERS), and their
+// products, quotients and shifts made of 64-bit words equal the compiler's own operations.
 #include <gtest/gtest.h>
 
+#include <compare>
 #include <cstdint>
 
 #include "runtime/wide_integer.h"
@@ -10,6 +12,12 @@ namespace {
 using runtime::Int128;
 using runtime::Joined;
 using runtime::Uint128;
+
+__extension__ typedef unsigned __int128 Native;
+__extension__ typedef __int128 NativeSigned;
+
+Native Wide(Uint128 x) { return Native{runtime::High(x)} << 64 | runtime::Low(x); }
+NativeSigned Wide(Int128 x) { return static_cast<NativeSigned>(Wide(static_cast<Uint128>(x))); }
 
 // Words whose partial products carry into every half: all ones, single bits at the edges of
 // the 32-bit halves, and mixed patterns.
@@ -29,9 +37,9 @@ TEST(WideIntegerTest, ProductsAreExact) {
   for (uint64_t a : Words) {
     for (uint64_t b : Words) {
       SCOPED_TRACE(testing::Message() << std::hex << a << " * " << b);
-      EXPECT_TRUE(runtime::Product(a, b) == Uint128{a} * b);
+      EXPECT_TRUE(Wide(runtime::Product(a, b)) == Native{a} * b);
       const Uint128 wide = Joined(b, a);
-      EXPECT_TRUE(runtime::LowProduct(wide, a) == wide * a);
+      EXPECT_TRUE(Wide(runtime::LowProduct(wide, a)) == Wide(wide) * a);
     }
   }
 }
@@ -46,8 +54,8 @@ TEST(WideIntegerTest, QuotientsAndRemaindersAreExact) {
         SCOPED_TRACE(testing::Message() << std::hex << top << ':' << low << " / " << divisor);
         const Uint128 dividend = Joined(top, low);
         const runtime::WideQuotient q = runtime::WideDivide(dividend, divisor);
-        EXPECT_TRUE(q.quotient == dividend / divisor);
-        EXPECT_TRUE(q.remainder == dividend % divisor);
+        EXPECT_TRUE(q.quotient == Wide(dividend) / divisor);
+        EXPECT_TRUE(q.remainder == Wide(dividend) % divisor);
       }
     }
   }
@@ -60,12 +68,57 @@ TEST(WideIntegerTest, ShiftsMoveEveryBitByAnyDistance) {
       for (int distance = 0; distance < 128; ++distance) {
         SCOPED_TRACE(testing::Message()
                      << std::hex << high << ':' << low << std::dec << " by " << distance);
-        EXPECT_TRUE(runtime::ShiftLeft(x, distance) == x << distance);
-        EXPECT_TRUE(runtime::ShiftRight(x, distance) == x >> distance);
+        EXPECT_TRUE(Wide(runtime::ShiftLeft(x, distance)) == Wide(x) << distance);
+        EXPECT_TRUE(Wide(runtime::ShiftRight(x, distance)) == Wide(x) >> distance);
+        EXPECT_TRUE(Wide(x << distance) == Wide(x) << distance);
+        EXPECT_TRUE(Wide(x >> distance) == Wide(x) >> distance);
         const auto signed_x = static_cast<Int128>(x);
-        EXPECT_TRUE(runtime::ShiftRight(signed_x, distance) == signed_x >> distance);
+        EXPECT_TRUE(Wide(runtime::ShiftRight(signed_x, distance)) == Wide(signed_x) >> distance);
+        EXPECT_TRUE(Wide(signed_x >> distance) == Wide(signed_x) >> distance);
+        EXPECT_TRUE(Wide(signed_x << distance) ==
+                    static_cast<NativeSigned>(Wide(x) << distance));
       }
     }
+  }
+}
+
+// Sums, differences, bit operations, comparisons and conversions, unsigned and signed, with
+// carries and borrows between the words.
+TEST(WideIntegerTest, ArithmeticAndComparisonsAreTheCompilers) {
+  for (uint64_t a_high : {uint64_t{0}, uint64_t{1}, uint64_t{1} << 63, ~uint64_t{0}}) {
+    for (uint64_t a_low : Words) {
+      for (uint64_t b_low : Words) {
+        const Uint128 a = Joined(a_high, a_low), b = Joined(b_low, a_high ^ b_low);
+        const Native wide_a = Wide(a), wide_b = Wide(b);
+        SCOPED_TRACE(testing::Message() << std::hex << a_high << ':' << a_low << ", " << b_low);
+        EXPECT_TRUE(Wide(a + b) == wide_a + wide_b);
+        EXPECT_TRUE(Wide(a - b) == wide_a - wide_b);
+        EXPECT_TRUE(Wide(a | b) == (wide_a | wide_b));
+        EXPECT_TRUE(Wide(a & b) == (wide_a & wide_b));
+        EXPECT_TRUE(Wide(~a) == ~wide_a);
+        EXPECT_TRUE((a <=> b) == (wide_a <=> wide_b));
+        EXPECT_EQ(a == b, wide_a == wide_b);
+        EXPECT_EQ(static_cast<int>(a), static_cast<int>(wide_a));
+        Uint128 sum = a, difference = a;
+        sum += b;
+        difference -= b;
+        EXPECT_TRUE(Wide(sum) == wide_a + wide_b);
+        EXPECT_TRUE(Wide(difference) == wide_a - wide_b);
+
+        const auto signed_a = static_cast<Int128>(a), signed_b = static_cast<Int128>(b);
+        const NativeSigned wide_signed_a = Wide(signed_a), wide_signed_b = Wide(signed_b);
+        EXPECT_TRUE(Wide(signed_a + signed_b) ==
+                    static_cast<NativeSigned>(wide_a + wide_b));  // wraps as the words do
+        EXPECT_TRUE(Wide(signed_a - signed_b) == static_cast<NativeSigned>(wide_a - wide_b));
+        EXPECT_TRUE(Wide(-signed_a) == static_cast<NativeSigned>(0 - wide_a));
+        EXPECT_TRUE((signed_a <=> signed_b) == (wide_signed_a <=> wide_signed_b));
+        EXPECT_EQ(signed_a < 0, wide_signed_a < 0);
+        EXPECT_EQ(static_cast<int>(signed_a), static_cast<int>(wide_signed_a));
+      }
+    }
+  }
+  for (int64_t value : {INT64_MIN, int64_t{-1}, int64_t{0}, int64_t{1}, INT64_MAX}) {
+    EXPECT_TRUE(Wide(Int128{value}) == NativeSigned{value}) << value;
   }
 }
 

@@ -51,11 +51,13 @@ TEST(BinSampleTest, UniformEdgeSamplesFallIntoTheirBins) {
 
 TEST(BinSampleTest, QuotientBeyondTheLastBinCountsInBinFifty) {
   // A largest sample whose width rounded down, so that it divides to just above 50.
+  using runtime::Extended;
+  auto width = [](float sample) -> double { return Extended(sample) / Extended(50); };
   float largest = 1.0f;
-  while (static_cast<long double>(largest) / static_cast<double>(largest / 50.0L) < 50.0L) {
+  while (Extended(largest) / Extended(width(largest)) < Extended(50)) {
     largest = std::nextafterf(largest, 2.0f);
   }
-  EXPECT_EQ(BinOf(largest, static_cast<double>(largest / 50.0L)), 50);
+  EXPECT_EQ(BinOf(largest, width(largest)), 50);
 }
 
 TEST(BinSampleTest, SampleFarOutsideTheHistogramStops) {

@@ -15,7 +15,7 @@ TEST(FillUniformTest, StoresTheNearestDoubleToTwoHundredthsAsBinWidth) {
 }
 
 TEST(FillUniformTest, DrawsRoundingToOneAreStoredAsOneAndCountedInBinFifty) {
-  VarhistRig rig(1, {{1, 1.0L - 0x1p-25L}, {2, 1.0L - 0x1p-26L}, {3, 0x1p-32L}, {4, 0.0L}});
+  VarhistRig rig(1, {{1, 1.0 - 0x1p-25}, {2, 1.0 - 0x1p-26}, {3, 0x1p-32}, {4, 0.0}});
   varhist::FillUniform(rig.state, rig.generator);
   EXPECT_EQ(rig.state.UniformSamples[1], 1.0f);
   EXPECT_EQ(rig.state.UniformSamples[2], 1.0f);

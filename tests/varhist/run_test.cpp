@@ -52,14 +52,14 @@ struct StopCase {
 // Every uniform draw that is stored as 1.0, so that every exponential sample is -0.
 std::map<long, runtime::Extended> UniformDrawsStoredAsOne() {
   std::map<long, runtime::Extended> ones;
-  for (long draw = 1; draw <= SampleCount; ++draw) ones[draw] = 1.0L - 0x1p-26L;
+  for (long draw = 1; draw <= SampleCount; ++draw) ones[draw] = 1.0 - 0x1p-26;
   return ones;
 }
 
 const StopCase StopCases[] = {
-    {"ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart", {{1234, 0.0L}}, 1},
+    {"ZeroUniformDrawStopsTheExponentialPhaseBeforeItsChart", {{1234, 0.0}}, 1},
     {"ZeroErlangDrawStopsTheErlangPhaseBeforeItsChart",
-     {{SampleCount + ErlangOrder * 321 + 5, 0.0L}}, 2},
+     {{SampleCount + ErlangOrder * 321 + 5, 0.0}}, 2},
     {"PhaseWithoutAPositiveSampleHasBinWidthZeroAndStops", UniformDrawsStoredAsOne(), 1},
 };
 

@@ -1,6 +1,6 @@
 // The four charts' counts and the run's stop at a few hundred clock times, as a cross build
-// computes them (aarch64 under qemu, i386 on this kernel, wasm32 under node) and as this
-// build does.
+// computes them (aarch64, armhf and s390x under qemu, i386 on this kernel, wasm32 under node)
+// and as this build does.
 #include <unistd.h>
 
 #include <cstdint>
@@ -192,7 +192,11 @@ void ExpectSameCharts(const std::string& target, const std::string& script) {
 
 TEST(SameChartsTest, OnAarch64) { ExpectSameCharts("aarch64", "scripts/cross aarch64"); }
 
+TEST(SameChartsTest, OnArmhf) { ExpectSameCharts("armhf", "scripts/cross armhf"); }
+
 TEST(SameChartsTest, OnI386) { ExpectSameCharts("i386", "scripts/cross i386"); }
+
+TEST(SameChartsTest, OnS390x) { ExpectSameCharts("s390x", "scripts/cross s390x"); }
 
 // The web build's program is a script that node runs.
 TEST(SameChartsTest, OnWasm32) { ExpectSameCharts("web", "scripts/web"); }
