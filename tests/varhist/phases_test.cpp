@@ -46,7 +46,7 @@ TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
   varhist::FillUniform(rig.state, rig.generator);
   EXPECT_EQ(Total(rig.state), SampleCount);
 
-  void (*const derived[])(VarhistState&, varhist::Platform&) = {
+  void (*const derived[])(VarhistState&, varhist::StepServices&) = {
       varhist::DeriveExponential, varhist::DeriveErlang, varhist::DeriveHyperexponential};
   for (auto phase : derived) {
     phase(rig.state, rig.platform);
