@@ -73,7 +73,7 @@ void FourPhases(benchmark::State& bench) {
 }
 BENCHMARK(FourPhases)->Unit(benchmark::kMillisecond);
 
-using Phase = void (*)(varhist::VarhistState&, varhist::Platform&);
+using Phase = void (*)(varhist::VarhistState&, varhist::StepServices&);
 
 // One derived phase with its chart and key, on the uniform samples of one run; the Erlang
 // phase takes the same draws in every iteration.
@@ -87,8 +87,8 @@ void DerivedPhase(benchmark::State& bench, Phase phase) {
   graph.InitGraph(driver, mode, "");
   for (auto _ : bench) {
     runtime::CongruentialGenerator generator(uniform.Seed());
-    varhist::Platform platform{generator, graph, keyboard};
-    phase(*state, platform);
+    varhist::StepServices services{generator, graph, keyboard};
+    phase(*state, services);
   }
 }
 BENCHMARK_CAPTURE(DerivedPhase, Exponential, varhist::DeriveExponential)

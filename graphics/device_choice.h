@@ -29,7 +29,8 @@ struct DeviceSettings {
 
 // The chosen device. Auto takes the window where a display is named, else the terminal
 // where standard input and output are one, else none. A device that cannot be opened has
-// said why on standard error, and none takes its place.
+// said why on standard error, and none takes its place. In a web page every kind but none
+// is the page's canvas.
 std::unique_ptr<Device> OpenDevice(const DeviceSettings& settings);
 
 }  // namespace graphics

@@ -27,16 +27,16 @@ void UpdateMaxSample(VarhistState& state, float sample) {
 }
 
 // Steps 4 to 6 of every derived phase: the bin width, the counts, the chart, the key.
-void FinishPhase(VarhistState& state, Platform& platform) {
+void FinishPhase(VarhistState& state, StepServices& services) {
   state.BinWidth = Extended(state.MaxSample) / Extended(BinsPerRange);
   BuildHistogram(state, state.DerivedSamples);
-  DrawChart(state, platform.graph);
-  WaitKey(platform.keyboard);
+  DrawChart(state, services.graph);
+  WaitKey(services.keyboard);
 }
 
 }  // namespace
 
-void DeriveExponential(VarhistState& state, Platform& platform) {
+void DeriveExponential(VarhistState& state, StepServices& services) {
   state.PhaseParameter = ExponentialRate;
   state.MaxSample = Zero;
   for (int16_t i = 1; i <= SampleCount; ++i) {
@@ -44,27 +44,27 @@ void DeriveExponential(VarhistState& state, Platform& platform) {
     state.DerivedSamples[i] = static_cast<float>(-runtime::Ln(u) / Extended(state.PhaseParameter));
     UpdateMaxSample(state, state.DerivedSamples[i]);
   }
-  FinishPhase(state, platform);
+  FinishPhase(state, services);
 }
 
-void DeriveErlang(VarhistState& state, Platform& platform) {
+void DeriveErlang(VarhistState& state, StepServices& services) {
   state.PhaseParameter = ErlangRate;
   state.MaxSample = Zero;
   for (int16_t i = 1; i <= SampleCount; ++i) {
     // A sample's draws are all taken before its logarithms: with every argument known early,
     // the processor learns which form each logarithm takes without waiting for the one before.
     Extended draws[ErlangOrder];  // at full precision, not rounded to a float
-    for (Extended& r : draws) r = platform.generator.Draw();
+    for (Extended& r : draws) r = services.generator.Draw();
     state.ErlangSum = Zero;
     for (Extended r : draws) state.ErlangSum = runtime::Ln(r) + Extended(state.ErlangSum);
     Extended scale = -(ErlangNumerator / Extended(state.PhaseParameter));
     state.DerivedSamples[i] = static_cast<float>(scale * Extended(state.ErlangSum));
     UpdateMaxSample(state, state.DerivedSamples[i]);
   }
-  FinishPhase(state, platform);
+  FinishPhase(state, services);
 }
 
-void DeriveHyperexponential(VarhistState& state, Platform& platform) {
+void DeriveHyperexponential(VarhistState& state, StepServices& services) {
   state.PhaseParameter = HyperBaseRate;
   state.BranchProbability = Extended(Half) - runtime::Sqrt(BranchRoot);
   state.BranchRate1 =
@@ -81,7 +81,7 @@ void DeriveHyperexponential(VarhistState& state, Platform& platform) {
     state.DerivedSamples[i] = static_cast<float>(mean * runtime::Ln(Extended(u)));
     UpdateMaxSample(state, state.DerivedSamples[i]);
   }
-  FinishPhase(state, platform);
+  FinishPhase(state, services);
 }
 
 }  // namespace varhist

@@ -1,4 +1,5 @@
-// The seams of the platform varhist is built for: where its charts and keys go, its clock.
+// The seams of the platform varhist is built for, each platform's in its own file
+// (native_seams.cpp, web_seams.cpp): where its charts and keys go, its clock.
 #pragma once
 
 #include "graphics/graph.h"

@@ -5,7 +5,7 @@
 
 #include "graphics/screen_keyboard.h"
 #include "runtime/generator.h"
-#include "varhist/platform.h"
+#include "varhist/step_services.h"
 #include "varhist/run.h"
 
 namespace varhist {
@@ -14,8 +14,8 @@ void RunProgram(VarhistState& state, runtime::Clock& clock, graphics::DeviceOpen
   runtime::CongruentialGenerator generator(runtime::SeedFromTime(clock.Now()));
   graphics::Graph graph(std::move(open_device));
   graphics::ScreenKeyboard keyboard(graph);
-  Platform platform{generator, graph, keyboard};
-  RunVarhist(state, platform);
+  StepServices services{generator, graph, keyboard};
+  RunVarhist(state, services);
 }
 
 }  // namespace varhist

@@ -8,22 +8,22 @@
 
 namespace varhist {
 
-void RunVarhist(VarhistState& state, Platform& platform) {
+void RunVarhist(VarhistState& state, StepServices& services) {
   for (int16_t i = 1; i <= SampleCount; ++i) state.UniformSamples[i] = 0;
   for (int16_t bin = 1; bin <= BinCount; ++bin) state.Histogram[bin] = 0;
   // Whether graphics started is not examined: the first chart stops the run if not.
   state.GraphDriver = 0;
-  platform.graph.InitGraph(state.GraphDriver, state.GraphMode, "");
-  platform.keyboard.ClearScreen();
+  services.graph.InitGraph(state.GraphDriver, state.GraphMode, "");
+  services.keyboard.ClearScreen();
 
-  FillUniform(state, platform.generator);
-  DrawChart(state, platform.graph);
-  WaitKey(platform.keyboard);
-  DeriveExponential(state, platform);
-  DeriveErlang(state, platform);
-  DeriveHyperexponential(state, platform);
+  FillUniform(state, services.generator);
+  DrawChart(state, services.graph);
+  WaitKey(services.keyboard);
+  DeriveExponential(state, services);
+  DeriveErlang(state, services);
+  DeriveHyperexponential(state, services);
 
-  platform.graph.CloseGraph();
+  services.graph.CloseGraph();
 }
 
 }  // namespace varhist

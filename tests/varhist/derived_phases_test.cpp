@@ -49,7 +49,7 @@ TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
   ThroughTheUniformPhase(rig, 4);
   EXPECT_EQ(Total(rig.state), SampleCount);
 
-  void (*const derived[])(VarhistState&, varhist::Platform&) = {
+  void (*const derived[])(VarhistState&, varhist::StepServices&) = {
       varhist::DeriveExponential, varhist::DeriveErlang, varhist::DeriveHyperexponential};
   for (auto phase : derived) {
     phase(rig.state, rig.platform);

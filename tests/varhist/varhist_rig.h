@@ -11,7 +11,7 @@
 #include "graphics/screen_keyboard.h"
 #include "tests/support/scripted_device.h"
 #include "tests/varhist/scripted_generator.h"
-#include "varhist/platform.h"
+#include "varhist/step_services.h"
 #include "varhist/stores.h"
 
 namespace testing_support {
@@ -27,7 +27,7 @@ struct VarhistRig {
   graphics::Graph graph{[this] { return std::make_unique<DeviceLink>(device); }};
   graphics::ScreenKeyboard keyboard{graph};
   ScriptedGenerator generator;
-  varhist::Platform platform{generator, graph, keyboard};
+  varhist::StepServices platform{generator, graph, keyboard};
   varhist::VarhistState state{};
 };
 

@@ -1,4 +1,4 @@
-// What the steps of varhist use of the world: the generator, the graphics, the keys.
+// The services the steps of varhist call: the generator, the graphics, the screen and keys.
 #pragma once
 
 #include "graphics/graph.h"
@@ -7,7 +7,7 @@
 
 namespace varhist {
 
-struct Platform {
+struct StepServices {
   runtime::Generator& generator;
   graphics::Graph& graph;
   graphics::ScreenKeyboard& keyboard;
