@@ -70,10 +70,19 @@ SignalsHeld::SignalsHeld() {
 
 SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
 
-void HandleSignal(int signal_number, void (*handler)(int)) {
+namespace {
+
+struct sigaction HandlerAction(void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_mask = HeldSignals();
+  return action;
+}
+
+}  // namespace
+
+void HandleSignal(int signal_number, void (*handler)(int)) {
+  struct sigaction action = HandlerAction(handler);
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -83,6 +92,13 @@ void HandleSignal(int signal_number, void (*handler)(int, siginfo_t*, void*)) {
   action.sa_flags = SA_SIGINFO;
   action.sa_mask = HeldSignals();
   sigaction(signal_number, &action, nullptr);
+}
+
+void HandleSignalUnlessIgnored(int signal_number, void (*handler)(int)) {
+  struct sigaction action = HandlerAction(handler);
+  struct sigaction before {};
+  if (sigaction(signal_number, &action, &before) != 0) return;  // none the system has
+  if (before.sa_handler == SIG_IGN) sigaction(signal_number, &before, nullptr);
 }
 
 void RaiseByDefault(int signal_number) {

@@ -40,6 +40,11 @@ void HandleSignal(int signal_number, void (*handler)(int));
 // As HandleSignal, for a handler that is told where the signal came from.
 void HandleSignal(int signal_number, void (*handler)(int, siginfo_t*, void*));
 
+// As HandleSignal, but a signal that was ignored stays ignored: the call that sets the handler
+// tells the action before, which is put back where it was SIG_IGN. Call it with the signal
+// blocked, so that one that comes in between waits, and is dropped when SIG_IGN is put back.
+void HandleSignalUnlessIgnored(int signal_number, void (*handler)(int));
+
 // Raises the signal as if it had no handler: its default action, with the signal let
 // through for the raise and the signal mask as it was afterwards. Returns only where the
 // default action does not end the process: after a stop, once the process continues; the

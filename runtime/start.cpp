@@ -17,15 +17,6 @@ void OnBreak(int) { Stop(BreakExitCode); }
 
 void OnTerminate(int signal_number) { StopBySignal(signal_number); }
 
-// A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) was
-// meant to be ignored, and stays so.
-void HandleUnlessIgnored(int signal_number, void (*handler)(int)) {
-  struct sigaction current {};
-  if (sigaction(signal_number, nullptr, &current) != 0) return;  // none the system has
-  if (current.sa_handler == SIG_IGN) return;
-  HandleSignal(signal_number, handler);
-}
-
 }  // namespace
 
 void HoldClosedStandardFiles() {
@@ -42,10 +33,18 @@ void HoldClosedStandardFiles() {
 void StartProgram() {
   HoldClosedStandardFiles();
   StandardOutput();  // made now, so that a stop inside a signal handler finds it ready
-  HandleUnlessIgnored(SIGINT, OnBreak);
+  // A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) was
+  // meant to be ignored, and stays so. Every signal waits while the handlers go in, so that
+  // none is handled in the moment before SIG_IGN is put back; a fault meanwhile ends the
+  // process as its handler would, with no hook in place and nothing written yet.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  HandleSignalUnlessIgnored(SIGINT, OnBreak);
   for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    if (IsFatalSignal(signal_number)) HandleUnlessIgnored(signal_number, OnTerminate);
+    if (IsFatalSignal(signal_number)) HandleSignalUnlessIgnored(signal_number, OnTerminate);
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   HandleSignal(SIGPIPE, SIG_IGN);
   HandleSignal(SIGXFSZ, SIG_IGN);
 }

@@ -34,50 +34,97 @@ bool HasDefaultAction(int signal_number) {
   return action.sa_handler == SIG_DFL;
 }
 
-TEST(SignalsTest, HeldSignalsWaitWhileAHandlerRuns) {
-  auto result = RunInChild([] {
-    runtime::HandleSignal(SIGUSR1, [](int) {
-      kill(getpid(), SIGTERM);
-      if (Pending(SIGTERM)) Mark("[pending]");
-    });
-    raise(SIGUSR1);
-    Mark("[not reached]");
-  });
-  EXPECT_EQ(result.signal, SIGTERM);
-  EXPECT_EQ(result.output, "[pending]");
+// Sends the signal to the process from inside a handler, and marks it as waiting.
+void SendAndSeeItWait(int signal_number) {
+  kill(getpid(), signal_number);
+  if (Pending(signal_number)) Mark("[pending]");
 }
 
-TEST(SignalsTest, AHandlerWithInformationIsToldTheSignal) {
-  auto result = RunInChild([] {
-    runtime::HandleSignal(SIGUSR2, [](int, siginfo_t* info, void*) {
-      if (info->si_signo == SIGUSR2 && info->si_pid == getpid()) Mark("[told]");
-      kill(getpid(), SIGHUP);
-      if (Pending(SIGHUP)) Mark("[pending]");
+struct HandlerCase {
+  const char* name;
+  void (*install)();  // a handler for `raised` that sends `sent` to the process
+  int raised;
+  int sent;
+  const char* output;
+};
+
+// Either kind of handler: the fatal signal sent while it runs waits for its end, then ends
+// the process; the one with information is told which signal came, and from where.
+TEST(SignalsTest, HeldSignalsWaitWhileAHandlerRuns) {
+  const HandlerCase cases[] = {
+      {"plain handler",
+       [] { runtime::HandleSignal(SIGUSR1, [](int) { SendAndSeeItWait(SIGTERM); }); }, SIGUSR1,
+       SIGTERM, "[pending]"},
+      {"handler told where the signal came from",
+       [] {
+         runtime::HandleSignal(SIGUSR2, [](int, siginfo_t* info, void*) {
+           if (info->si_signo == SIGUSR2 && info->si_pid == getpid()) Mark("[told]");
+           SendAndSeeItWait(SIGHUP);
+         });
+       },
+       SIGUSR2, SIGHUP, "[told][pending]"},
+  };
+  for (const HandlerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = RunInChild([&] {
+      c.install();
+      raise(c.raised);
+      Mark("[not reached]");
     });
-    raise(SIGUSR2);
-  });
-  EXPECT_EQ(result.signal, SIGHUP);
-  EXPECT_EQ(result.output, "[told][pending]");
+    EXPECT_EQ(result.signal, c.sent);
+    EXPECT_EQ(result.output, c.output);
+  }
 }
 
 TEST(SignalsTest, RaisedByDefaultASignalEndsTheProcessThoughHeldOrHandled) {
-  auto from_handler = RunInChild([] {
-    runtime::HandleSignal(SIGUSR1, [](int signal_number) {
-      runtime::RaiseByDefault(signal_number);
-      Mark("[returned]");
-    });
-    raise(SIGUSR1);
-  });
-  EXPECT_EQ(from_handler.signal, SIGUSR1);
-  EXPECT_EQ(from_handler.output, "");
+  struct RaiseCase {
+    const char* name;
+    void (*raise_it)();
+    int signal;
+  };
+  const RaiseCase cases[] = {
+      {"from its handler",
+       [] {
+         runtime::HandleSignal(SIGUSR1, [](int signal_number) {
+           runtime::RaiseByDefault(signal_number);
+           Mark("[returned]");
+         });
+         raise(SIGUSR1);
+       },
+       SIGUSR1},
+      {"while held",
+       [] {
+         runtime::SignalsHeld held;
+         runtime::RaiseByDefault(SIGTERM);
+         Mark("[returned]");
+       },
+       SIGTERM},
+  };
+  for (const RaiseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = RunInChild(c.raise_it);
+    EXPECT_EQ(result.signal, c.signal);
+    EXPECT_EQ(result.output, "");
+  }
+}
 
-  auto while_held = RunInChild([] {
-    runtime::SignalsHeld held;
-    runtime::RaiseByDefault(SIGTERM);
-    Mark("[returned]");
-  });
-  EXPECT_EQ(while_held.signal, SIGTERM);
-  EXPECT_EQ(while_held.output, "");
+void Handled(int) {}
+
+// The one call that gives the handler tells what it replaced: an ignored signal gets its
+// SIG_IGN back, any other action the handler.
+TEST(SignalsTest, HandledUnlessIgnoredAnIgnoredSignalStaysIgnored) {
+  const std::pair<void (*)(int), void (*)(int)> cases[] = {
+      {SIG_IGN, SIG_IGN}, {SIG_DFL, Handled}, {[](int) {}, Handled}};
+  for (auto [before, after] : cases) {
+    auto result = RunInChild([before, after] {
+      signal(SIGHUP, before);
+      runtime::HandleSignalUnlessIgnored(SIGHUP, Handled);
+      struct sigaction now {};
+      sigaction(SIGHUP, nullptr, &now);
+      if (now.sa_handler == after) Mark("[as expected]");
+    });
+    EXPECT_EQ(result.output, "[as expected]");
+  }
 }
 
 // The terminal stop's way: the process stops, and once continued the handler goes on with

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <pty.h>
 #include <regex>
+#include <string>
 #include <sched.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -16,6 +21,7 @@
 #include "runtime/stop.h"
 #include "tests/support/child_process.h"
 #include "tests/support/exec_program.h"
+#include "tests/support/temporary_file.h"
 
 using testing_support::RunInChild;
 
@@ -158,6 +164,98 @@ TEST(StopTest, BreakEndsWith255AndNoMessage) {
   });
   EXPECT_EQ(result.exit_code, runtime::BreakExitCode);
   EXPECT_EQ(result.output, "kept");
+}
+
+// How a child ended whose standard output and error were one file, and what the file got.
+struct OneFileRun {
+  testing_support::Ending ending;
+  std::string bytes;
+};
+
+// Runs `body` in a child with standard error onto standard output, which is `stdout_fd` (-1:
+// a pipe).
+testing_support::ChildResult RunWithErrorsOntoOutput(const std::function<void()>& body,
+                                                     int stdout_fd = -1) {
+  return RunInChild(
+      [&] {
+        dup2(STDOUT_FILENO, STDERR_FILENO);
+        body();
+      },
+      stdout_fd);
+}
+
+OneFileRun OnOnePipe(const std::function<void()>& body) {
+  auto result = RunWithErrorsOntoOutput(body);
+  return {result, result.output};
+}
+
+OneFileRun OnOneFile(const std::function<void()>& body) {
+  testing_support::TemporaryFile file;
+  auto result = RunWithErrorsOntoOutput(body, file.fd());
+  return {result, file.Contents()};
+}
+
+// A terminal in raw mode, so that the bytes arrive as written.
+OneFileRun OnOneTerminal(const std::function<void()>& body) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return {{}, "no terminal"};
+  termios mode;
+  tcgetattr(slave, &mode);
+  cfmakeraw(&mode);
+  tcsetattr(slave, TCSANOW, &mode);
+  auto result = RunWithErrorsOntoOutput(
+      [&] {
+        close(master);
+        body();
+      },
+      slave);
+  close(slave);
+  // The child has ended: what it wrote is there to read, then EIO.
+  std::string bytes;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(master, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0) bytes.append(chunk, static_cast<size_t>(n));
+  }
+  close(master);
+  return {result, bytes};
+}
+
+// More than a block, so that a block is written before the stop and the rest is buffered.
+const std::string Written = std::string(runtime::Output::BlockSize, 'a') + "rest";
+
+TEST(StopTest, EverythingWrittenComesBeforeTheStopsLineOnEveryKindOfFile) {
+  struct Way {
+    const char* name;
+    void (*stop)();
+    testing_support::Ending ending;
+    const char* line;
+  };
+  const Way ways[] = {
+      {"runtime error", [] { runtime::RuntimeError(215, {0x0001, 0x0002}); }, {215, 0},
+       "Runtime error 215 at 0001:0002.\r\n"},
+      {"line on standard error",
+       [] { runtime::StopWithErrorLine(runtime::NoMemoryExitCode, "program: out of memory\n"); },
+       {runtime::NoMemoryExitCode, 0}, "program: out of memory\n"},
+      {"break", [] { raise(SIGINT); }, {runtime::BreakExitCode, 0}, ""},
+      {"fatal signal", [] { raise(SIGTERM); }, {-1, SIGTERM}, ""},
+  };
+  const std::pair<const char*, OneFileRun (*)(const std::function<void()>&)> files[] = {
+      {"pipe", OnOnePipe}, {"regular file", OnOneFile}, {"terminal", OnOneTerminal}};
+  for (const auto& [file, run] : files) {
+    for (const Way& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + " on a " + file);
+      auto [ending, bytes] = run([&] {
+        runtime::StartProgram();
+        runtime::StandardOutput().Text(Written);
+        runtime::StandardOutput().EndPiece();
+        way.stop();
+      });
+      EXPECT_EQ(ending.exit_code, way.ending.exit_code);
+      EXPECT_EQ(ending.signal, way.ending.signal);
+      EXPECT_EQ(bytes, Written + way.line);
+    }
+  }
 }
 
 // nohup's SIGHUP, a background job's SIGINT: ignored before the start, ignored after it.
