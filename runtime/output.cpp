@@ -14,7 +14,10 @@ namespace runtime {
 
 FileSink::FileSink(int fd) : fd_(fd) {
   struct stat info;
-  regular_ = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (fstat(fd, &info) == 0) {
+    regular_ = S_ISREG(info.st_mode);
+    device_ = !(regular_ || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+  }
 }
 
 int FileSink::Write(std::string_view bytes) {
@@ -53,7 +56,7 @@ void Output::Int(long value) {
 void Output::LineEnd() { Text("\r\n"); }
 
 void Output::EndPiece() {
-  if (mode_ == Mode::Pieces) WriteBuffer();
+  if (mode_ == Mode::Device) WriteBuffer();
   if (error_ != 0) RuntimeErrorAtCaller(error_, __builtin_return_address(0));
 }
 
@@ -81,9 +84,7 @@ namespace {
 
 // Standard output's sink and buffer, made at the first call (StartProgram's, before any
 // signal handler can stop), in storage that is constant-initialized and never destroyed:
-// a function's static objects would need the C++ library's guard and exit functions. Every
-// kind of file gets blocks, a terminal or /dev/null too: one write a block, not one a piece,
-// and what is left goes out at the end and at every stop.
+// a function's static objects would need the C++ library's guard and exit functions.
 constinit std::optional<FileSink> standard_sink;
 constinit std::optional<Output> standard_output;
 
@@ -92,7 +93,7 @@ constinit std::optional<Output> standard_output;
 Output& StandardOutput() {
   if (!standard_output) {
     FileSink& sink = standard_sink.emplace(STDOUT_FILENO);
-    standard_output.emplace(sink, Output::Mode::Blocks);
+    standard_output.emplace(sink, sink.IsDevice() ? Output::Mode::Device : Output::Mode::Blocks);
   }
   return *standard_output;
 }

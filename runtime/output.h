@@ -23,22 +23,24 @@ class FileSink {
   explicit FileSink(int fd);
   int Write(std::string_view bytes);
   bool IsRegularFile() const { return regular_; }
+  bool IsDevice() const { return device_; }
 
  private:
   int fd_;
   bool regular_ = false;
+  // A descriptor that fstat cannot tell about counts as a device, the kind written at the
+  // end of each piece: its failure then shows at the first piece, not a block later.
+  bool device_ = true;
 };
 
-// Text, characters and decimal integers, collected into write pieces. In Blocks mode, which
-// standard output has whatever its file (a device too), the bytes go out in blocks of
-// BlockSize bytes and at Finish, and what is left at a stop; in Pieces mode each piece is
-// written when it ends, for a sink that tells the pieces apart. After each piece the failure
-// test runs: a failed write stops the program with its runtime error. Bytes written before
-// the failure stay written.
+// Text, characters and decimal integers, collected into write pieces. To a device the
+// piece is written when it ends; to a file or pipe in blocks of BlockSize bytes and at
+// Finish. After each piece the failure test runs: a failed write stops the program
+// with its runtime error. Bytes written before the failure stay written.
 class Output {
  public:
   static constexpr size_t BlockSize = 128;
-  enum class Mode { Pieces, Blocks };
+  enum class Mode { Device, Blocks };
 
   // The sink is called through a plain function, not a virtual one: a program of the
   // runtime alone then needs nothing of the C++ library at run time (no type information,
@@ -75,7 +77,7 @@ class Output {
   int error_ = 0;
 };
 
-// The process's standard output, on file descriptor 1, in blocks.
+// The process's standard output, buffered by what file descriptor 1 is.
 Output& StandardOutput();
 
 }  // namespace runtime

@@ -18,13 +18,13 @@ using reachtree_testing::ExpectedReport;
 using reachtree_testing::WalkRun;
 using runtime::Output;
 
-// In blocks or piece by piece: the same bytes either way.
-TEST(ReportTest, BlocksAndPiecesGiveTheWholeReportByteForByte) {
+// A file takes the report in blocks, a device line by line: the same bytes either way.
+TEST(ReportTest, FileAndDeviceGetTheWholeReportByteForByte) {
   const std::string expected = ExpectedReport();
   ASSERT_EQ(expected.size(), 897u);
-  for (Output::Mode mode : {Output::Mode::Blocks, Output::Mode::Pieces}) {
+  for (Output::Mode mode : {Output::Mode::Blocks, Output::Mode::Device}) {
     WalkRun run(BuiltInNet, mode, Cp866Texts);
-    EXPECT_EQ(run.sink.Bytes(), expected) << (mode == Output::Mode::Blocks ? "blocks" : "pieces");
+    EXPECT_EQ(run.sink.Bytes(), expected) << (mode == Output::Mode::Blocks ? "file" : "device");
   }
 }
 
@@ -34,7 +34,7 @@ TEST(ReportTest, Utf8TextsChangeOnlyTheCyrillicLetters) {
 }
 
 TEST(ReportTest, EveryHeaderNodeAndPartIsItsOwnPiece) {
-  WalkRun run(BuiltInNet, Output::Mode::Pieces, Cp866Texts);
+  WalkRun run(BuiltInNet, Output::Mode::Device, Cp866Texts);
   const std::vector<std::string>& w = run.sink.writes;
   ASSERT_GE(w.size(), 12u);
   // The empty line, the header, the root (no " t", no " m"), line 4, then line 5.

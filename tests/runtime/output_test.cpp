@@ -26,9 +26,9 @@ using testing_support::RunInChild;
 namespace {
 
 
-TEST(OutputTest, PiecesModeWritesEachPieceWhenItEnds) {
+TEST(OutputTest, DeviceWritesEachPieceWhenItEnds) {
   RecordingSink sink;
-  Output out(sink, Output::Mode::Pieces);
+  Output out(sink, Output::Mode::Device);
   out.Text("M");
   out.Int(12);
   EXPECT_TRUE(sink.writes.empty());
@@ -59,7 +59,7 @@ TEST(OutputTest, IntegersInDecimalWithoutPadding) {
       {0, "0"}, {7, "7"}, {-5, "-5"}, {32767, "32767"}, {LONG_MIN, most_negative}};
   for (auto [value, text] : cases) {
     RecordingSink sink;
-    Output out(sink, Output::Mode::Pieces);
+    Output out(sink, Output::Mode::Device);
     out.Int(value);
     out.EndPiece();
     EXPECT_EQ(sink.writes.at(0), text);
@@ -69,7 +69,7 @@ TEST(OutputTest, IntegersInDecimalWithoutPadding) {
 TEST(OutputTest, FailedWriteStopsAtTheEndOfItsPieceWithItsNumber) {
   auto result = RunInChild([] {
     RecordingSink sink(2, EPIPE);
-    Output out(sink, Output::Mode::Pieces);
+    Output out(sink, Output::Mode::Device);
     out.Text("one");
     out.EndPiece();
     out.Text("two");
