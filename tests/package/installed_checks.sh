@@ -82,19 +82,24 @@ check_terminal() {
       "$e2e_work/err" || fail "installed terminal: exit code $code, $(cat -A "$e2e_work/err")"
 }
 
+# check_module_missing ROOT FOLDER DEVICE REMEDY: without the device's module, which belongs
+# in FOLDER, its path said with REMEDY, and the fallback taken. A display is named, so that
+# the window module is looked for; no server is reached without the module.
+check_module_missing() {
+  local root=$1 folder=$2 device=$3 remedy=$4 code=0
+  DISPLAY=${DISPLAY:-:0} VARHIST_DEVICE=$device "${emulator[@]}" "$root/bin/varhist" \
+    </dev/null >"$e2e_work/out" 2>"$e2e_work/err" || code=$?
+  [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
+  grep -q -x "varhist: the $device device cannot be loaded: $folder/varhist-$device\.so: cannot open .* ($remedy)" \
+    "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
+}
+
 # check_modules_missing ROOT FOLDER: without the modules, which belong in FOLDER, each
-# device's module path said with the package that installs it, and the fallback taken. A display is named, so that the window
-# module is looked for; no server is reached without the module.
+# device's module path said with the package that installs it, and the fallback taken.
 check_modules_missing() {
-  local root=$1 folder=$2 device code
+  local device
   for device in window terminal; do
-    code=0
-    DISPLAY=${DISPLAY:-:0} VARHIST_DEVICE=$device "${emulator[@]}" "$root/bin/varhist" \
-      </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
-      code=$?
-    [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
-    grep -q -x "varhist: the $device device cannot be loaded: $folder/varhist-$device\.so: cannot open .* (install the package varhist-$device)" \
-      "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
+    check_module_missing "$1" "$2" "$device" "install the package varhist-$device"
   done
 }
 
