@@ -15,8 +15,23 @@ check_reachtree() {
     fail "installed report differs from report.txt"
 }
 
-# check_headless ROOT: varhist, its manual page and the README (compressed in a package) with
-# the pictures it shows in place; the four charts,
+# check_documentation FOLDER: the README and the pages of docs/ in FOLDER (a source tree, or
+# the documentation installed, where a package compresses some): every relative link names
+# a file there, itself or compressed (X.gz).
+check_documentation() {
+  local folder=$1 page link target
+  for page in "$folder"/README.md{,.gz} "$folder"/docs/*.md{,.gz}; do
+    [[ -f $page ]] || continue
+    while read -r link; do
+      target=$(dirname "$page")/${link%%#*}
+      [[ -f $target || -f $target.gz ]] || fail "${page#"$folder"/} links $link, which is not there"
+    done < <(zcat -f "$page" | grep -o '](\([^)]*\))' | sed 's/^](//; s/)$//' |
+             grep -v -e '://' -e '^#' || true)
+  done
+}
+
+# check_headless ROOT: varhist, its manual page and the README with the pages and pictures
+# it links in place; the four charts,
 # with no display or terminal library loaded, nor zlib, as the PNG encoding has its own
 # deflate. The paths of the libraries the run mapped are left in $e2e_work/mapped, one a line.
 check_headless() {
@@ -25,6 +40,7 @@ check_headless() {
     [[ -f "$root/$file" ]] || fail "$file not installed"
   done
   [[ -f $doc/README.md || -f $doc/README.md.gz ]] || fail "the README not installed"
+  check_documentation "$doc"
   [[ -n $(find "$root/share/man/man1" -name 'varhist.1*') ]] || fail "varhist.1 not installed"
   rm -rf "$e2e_work/charts" "$e2e_work"/loaded.*
   mkdir "$e2e_work/charts"
@@ -66,19 +82,24 @@ check_terminal() {
       "$e2e_work/err" || fail "installed terminal: exit code $code, $(cat -A "$e2e_work/err")"
 }
 
+# check_module_missing ROOT FOLDER DEVICE REMEDY: without the device's module, which belongs
+# in FOLDER, its path said with REMEDY, and the fallback taken. A display is named, so that
+# the window module is looked for; no server is reached without the module.
+check_module_missing() {
+  local root=$1 folder=$2 device=$3 remedy=$4 code=0
+  DISPLAY=${DISPLAY:-:0} VARHIST_DEVICE=$device "${emulator[@]}" "$root/bin/varhist" \
+    </dev/null >"$e2e_work/out" 2>"$e2e_work/err" || code=$?
+  [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
+  grep -q -x "varhist: the $device device cannot be loaded: $folder/varhist-$device\.so: cannot open .* ($remedy)" \
+    "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
+}
+
 # check_modules_missing ROOT FOLDER: without the modules, which belong in FOLDER, each
-# device's module path said with the package that installs it, and the fallback taken. A display is named, so that the window
-# module is looked for; no server is reached without the module.
+# device's module path said with the package that installs it, and the fallback taken.
 check_modules_missing() {
-  local root=$1 folder=$2 device code
+  local device
   for device in window terminal; do
-    code=0
-    DISPLAY=${DISPLAY:-:0} VARHIST_DEVICE=$device "${emulator[@]}" "$root/bin/varhist" \
-      </dev/null >"$e2e_work/out" 2>"$e2e_work/err" ||
-      code=$?
-    [[ $code == 1 ]] || fail "without the $device module: exit code $code, wanted 1"
-    grep -q -x "varhist: the $device device cannot be loaded: $folder/varhist-$device\.so: cannot open .* (install the package varhist-$device)" \
-      "$e2e_work/err" || fail "without the $device module: $(cat -A "$e2e_work/err")"
+    check_module_missing "$1" "$2" "$device" "install the package varhist-$device"
   done
 }
 

@@ -56,7 +56,10 @@ check_reachtree "$e2e_work/reachtree-root/usr"
 
 root="$e2e_work/root"
 dpkg-deb -x "$varhist" "$root"
-[[ -f $root/usr/share/doc/varhist/README.md.gz ]] || fail "the README is not compressed"
+# Compressed as Debian compresses documentation: each page over 4 kB, no picture.
+doc=$root/usr/share/doc/varhist
+[[ -z $(find "$doc" -name '*.md' -size +4k) && -n $(find "$doc" -name '*.md.gz') &&
+   -z $(find "$doc" -name '*.png.gz') ]] || fail "compressed: $(cd "$doc" && find . -type f)"
 check_headless "$root/usr"
 while read -r path; do owner "$path"; done <"$e2e_work/mapped" | sort -u >"$e2e_work/owners"
 for name in $(relations "$varhist" Depends); do

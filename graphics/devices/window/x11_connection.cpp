@@ -2,7 +2,6 @@
 // or file, a remote one over TCP with its name looked up meanwhile.
 #include "graphics/devices/window/x11_connection.h"
 
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include "graphics/devices/window/name_lookup.h"
 
 namespace graphics {
 namespace {
@@ -46,31 +47,6 @@ int ConnectLocal(int number) {
   return -1;
 }
 
-// A name lookup handed to the C library's own thread, with all it reads and writes, so that
-// one not done by the deadline can be left to that thread.
-struct Lookup {
-  std::string host, port;
-  addrinfo hints{};
-  gaicb request{};
-};
-
-// Waits for the lookup until the deadline; false where it is not done by then, in which
-// case the lookup is cancelled or, still under way, left to finish by itself.
-bool LookedUp(Lookup* lookup, ProbeClock::time_point deadline) {
-  gaicb* requests[] = {&lookup->request};
-  for (;;) {
-    int left = MillisecondsLeft(deadline);
-    timespec wait{left / 1000, left % 1000 * 1000000L};
-    int waited = gai_suspend(requests, 1, &wait);
-    if (waited == 0 || waited == EAI_ALLDONE) return true;
-    if (waited != EAI_INTR || left == 0) break;
-  }
-  int cancel = gai_cancel(&lookup->request);
-  if (cancel == EAI_ALLDONE) return true;
-  if (cancel == EAI_CANCELED) delete lookup;
-  return false;
-}
-
 // Connects to one of the addresses within the deadline; -1 where none takes it.
 int ConnectToOne(const addrinfo* found, ProbeClock::time_point deadline) {
   for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
@@ -90,22 +66,12 @@ int ConnectToOne(const addrinfo* found, ProbeClock::time_point deadline) {
 
 // A name server or a host that does not answer is given up on at the deadline.
 X11Connection ConnectRemote(const char* host, int number, ProbeClock::time_point deadline) {
-  auto* lookup = new Lookup{host, std::to_string(X11TcpPortBase + number)};
-  lookup->hints.ai_socktype = SOCK_STREAM;
-  lookup->request.ar_name = lookup->host.c_str();
-  lookup->request.ar_service = lookup->port.c_str();
-  lookup->request.ar_request = &lookup->hints;
-  gaicb* requests[] = {&lookup->request};
-  if (getaddrinfo_a(GAI_NOWAIT, requests, 1, nullptr) != 0) {
-    delete lookup;
-    return {};
-  }
-  if (!LookedUp(lookup, deadline)) return {-1, LateConnection};
-  addrinfo* found = gai_error(&lookup->request) == 0 ? lookup->request.ar_result : nullptr;
-  X11Connection connection{ConnectToOne(found, deadline)};
+  NameLookup lookup =
+      LookUpName(host, std::to_string(X11TcpPortBase + number).c_str(), deadline);
+  if (lookup.late) return {-1, LateConnection};
+  X11Connection connection{ConnectToOne(lookup.found, deadline)};
   if (connection.socket < 0 && MillisecondsLeft(deadline) == 0) connection.trouble = LateConnection;
-  if (found != nullptr) freeaddrinfo(found);
-  delete lookup;
+  if (lookup.found != nullptr) freeaddrinfo(lookup.found);
   return connection;
 }
 
