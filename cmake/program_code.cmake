@@ -14,3 +14,22 @@ function(program_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-threadsafe-statics
                          -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>)
 endfunction()
+
+# program_link(TARGET): TARGET, a program, is linked as a C program is, with the C library
+# and libgcc's static helpers alone: code that needs the C++ library or libgcc_s (its
+# unwinder) fails the link with the symbol named, rather than tying the program to them at
+# run time. The sanitizers' run-time libraries need both, and on the web everything is one
+# static WebAssembly module: their builds link as the C++ driver does.
+function(program_link target)
+  if(NOT SANITIZED AND NOT EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -nodefaultlibs)
+    target_link_libraries(${target} PRIVATE c gcc)
+  endif()
+endfunction()
+
+# module_host(TARGET LIST): TARGET exports to the modules it loads what the linker dynamic
+# list LIST names, and nothing else.
+function(module_host target list)
+  target_link_options(${target} PRIVATE "-Wl,--dynamic-list=${list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
+endfunction()
