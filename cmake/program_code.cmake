@@ -5,7 +5,7 @@
 # stop, never a throw), without run-time type information (nothing asks a type its name; the
 # device classes' type information, all inline, is made where a module or test needs it),
 # without the guards that make a function's static objects thread-safe (the programs run
-# their own code in one thread; a module's threads run the module's libraries), and without
+# their own code on their own thread, but for what module_thread_code names), and without
 # errno from the maths functions (nothing reads it: faults trap or are checked), so that
 # the x87's rounding to an integer is its instruction, not libm's call. The
 # sanitizers' check of virtual calls needs the type information, so their builds
@@ -13,6 +13,15 @@
 function(program_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-threadsafe-statics
                          -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>)
+endfunction()
+
+# module_thread_code(SOURCE...): sources of this folder's program code that a device module
+# also runs on threads of its own, built with the guards that make a function's static
+# objects thread-safe. Those guards are the C++ library's, which the programs' link refuses:
+# such code has no function-local static objects that need them, and one added there fails
+# the link with __cxa_guard_acquire named.
+function(module_thread_code)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fthreadsafe-statics)
 endfunction()
 
 # program_link(TARGET): TARGET, a program, is linked as a C program is, with the C library
