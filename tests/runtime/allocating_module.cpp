@@ -35,10 +35,9 @@ extern "C" int NothrowNewIsNull() {
   void* aligned_array = ::operator new[](too_much, std::align_val_t{64}, std::nothrow);
   char* expression = new (std::nothrow) char[too_much];
   kept = expression;
-  return scalar == nullptr && array == nullptr && aligned == nullptr &&
-                 aligned_array == nullptr && expression == nullptr
-             ? 0
-             : 3;
+  bool all_null = scalar == nullptr && array == nullptr && aligned == nullptr &&
+                  aligned_array == nullptr && expression == nullptr;
+  return all_null ? 0 : 3;
 }
 
 // The vector's growth is the module's own copy of the library's template, which throws here

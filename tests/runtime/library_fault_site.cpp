@@ -14,7 +14,7 @@
 #include "runtime/stop.h"
 
 namespace {
-volatile std::size_t extra = 1;           // read at run time, never folded
+volatile std::size_t extra = 1;          // read at run time, never folded
 const char* volatile missing = nullptr;  // the same
 unsigned char* volatile kept;            // so the allocation is not left out
 }  // namespace

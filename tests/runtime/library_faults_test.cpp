@@ -1,6 +1,6 @@
 // The C++ library's faults in a program's code: each ends through the one way out (which
-// writes the output still held), as its hook says; on the web, where libc++ ends them all in
-// abort, each ends as SIGABRT does.
+// writes the output still held), as its hook says: natively libstdc++'s, on the web libc++'s,
+// which ends each fault it checks in abort, and so as SIGABRT does.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -15,24 +15,38 @@
 namespace {
 
 struct Ending {
-  int exit_code;  // -1 for a signal
+  int exit_code;       // -1 for a signal
   int signal;
-  std::string errors;
+  const char* errors;  // the line after the program's name
 };
 
 struct FaultCase {
   const char* fault;  // library_fault_site's argument
   Ending here;        // natively, with libstdc++
+  Ending web;         // under node, with libc++, where its code checks at all
+  bool web_checks;
 };
 
-const std::string OutOfMemory = "library_fault_site: out of memory\n";
-
+// libc++ grows a vector past its size's limit into an abort, and allocates past the
+// largest difference of two pointers (which wasm32's memory cannot hold), but builds a
+// string from null unchecked.
 const FaultCase Cases[] = {
-    {"vector past its maximum size", {runtime::NoMemoryExitCode, 0, OutOfMemory}},
-    {"allocation past its maximum size", {runtime::NoMemoryExitCode, 0, OutOfMemory}},
-    {"empty function called", {-1, SIGABRT, "library_fault_site: call of an empty function\n"}},
+    {"vector past its maximum size",
+     {runtime::NoMemoryExitCode, 0, "out of memory\n"},
+     {128 + SIGABRT, 0, "aborted\n"},
+     true},
+    {"allocation past its maximum size",
+     {runtime::NoMemoryExitCode, 0, "out of memory\n"},
+     {runtime::NoMemoryExitCode, 0, "out of memory\n"},
+     true},
+    {"empty function called",
+     {-1, SIGABRT, "call of an empty function\n"},
+     {128 + SIGABRT, 0, "aborted\n"},
+     true},
     {"string from null",
-     {-1, SIGABRT, "library_fault_site: basic_string: construction from null is not valid\n"}},
+     {-1, SIGABRT, "basic_string: construction from null is not valid\n"},
+     {},
+     false},
 };
 
 // The command words in a build's command file: its emulator's, then the program.
@@ -43,8 +57,9 @@ std::vector<std::string> CommandOf(const std::string& command_file) {
   return words;
 }
 
-void ExpectEnding(const std::vector<std::string>& command, const FaultCase& c,
-                  const Ending& expected) {
+// The run of the command with the fault, whose lines start with the program's name.
+void ExpectEnding(const std::vector<std::string>& command, const std::string& name,
+                  const FaultCase& c, const Ending& expected) {
   SCOPED_TRACE(c.fault);
   auto result = testing_support::RunInChild([&] {
     testing_support::NoCoreFiles();
@@ -57,24 +72,24 @@ void ExpectEnding(const std::vector<std::string>& command, const FaultCase& c,
   });
   EXPECT_EQ(result.exit_code, expected.exit_code);
   EXPECT_EQ(result.signal, expected.signal);
-  EXPECT_EQ(result.errors, expected.errors);
+  EXPECT_EQ(result.errors, name + ": " + expected.errors);
   EXPECT_EQ(result.output, "held\n");
 }
 
 TEST(LibraryFaultsTest, EachEndsAsItsHookSays) {
   const std::vector<std::string> command = CommandOf(OWN_SITE_COMMAND);
   ASSERT_FALSE(command.empty());
-  for (const FaultCase& c : Cases) ExpectEnding(command, c, c.here);
+  for (const FaultCase& c : Cases) ExpectEnding(command, "library_fault_site", c, c.here);
 }
 
-// Under node; the stop by a signal ends there with 128 and its number.
-TEST(LibraryFaultsTest, OnTheWebEachEndsAsSigabrtDoes) {
+// Under node, where the stop by a signal ends with 128 and its number.
+TEST(LibraryFaultsTest, OnTheWebEachEndsAsItsHookSays) {
   const std::vector<std::string> command = CommandOf(WEB_SITE_COMMAND);
   if (command.empty() || access(command.back().c_str(), R_OK) != 0) {
     GTEST_SKIP() << "no web build of library_fault_site; scripts/web makes one";
   }
   for (const FaultCase& c : Cases) {
-    ExpectEnding(command, c, {128 + SIGABRT, 0, "library_fault_site: aborted\n"});
+    if (c.web_checks) ExpectEnding(command, "library_fault_site.js", c, c.web);
   }
 }
 
