@@ -9,10 +9,13 @@
 # errno from the maths functions (nothing reads it: faults trap or are checked), so that
 # the x87's rounding to an integer is its instruction, not libm's call. The
 # sanitizers' check of virtual calls needs the type information, so their builds
-# (SANITIZED) keep it.
+# (SANITIZED) keep it. Inline functions, the C++ library's among them, are hidden: where
+# the library is linked in (those builds) the linker would otherwise export the program's
+# copies of them, and the library that a module loads would bind to those.
 function(program_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-threadsafe-statics
-                         -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>)
+                         -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>
+                         -fvisibility-inlines-hidden)
 endfunction()
 
 # module_thread_code(SOURCE...): sources of this folder's program code that a device module
