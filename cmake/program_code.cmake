@@ -5,12 +5,43 @@
 # stop, never a throw), without run-time type information (nothing asks a type its name; the
 # device classes' type information, all inline, is made where a module or test needs it),
 # without the guards that make a function's static objects thread-safe (the programs run
-# their own code in one thread; a module's threads run the module's libraries), and without
+# their own code on their own thread, but for what module_thread_code names), and without
 # errno from the maths functions (nothing reads it: faults trap or are checked), so that
 # the x87's rounding to an integer is its instruction, not libm's call. The
 # sanitizers' check of virtual calls needs the type information, so their builds
-# (SANITIZED) keep it.
+# (SANITIZED) keep it. Inline functions, the C++ library's among them, are hidden: where
+# the library is linked in (those builds) the linker would otherwise export the program's
+# copies of them, and the library that a module loads would bind to those.
 function(program_code target)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-threadsafe-statics
-                         -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>)
+                         -fno-math-errno $<$<NOT:$<BOOL:${SANITIZED}>>:-fno-rtti>
+                         -fvisibility-inlines-hidden)
+endfunction()
+
+# module_thread_code(SOURCE...): sources of this folder's program code that a device module
+# also runs on threads of its own, built with the guards that make a function's static
+# objects thread-safe. Those guards are the C++ library's, which the programs' link refuses:
+# such code has no function-local static objects that need them, and one added there fails
+# the link with __cxa_guard_acquire named.
+function(module_thread_code)
+  set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fthreadsafe-statics)
+endfunction()
+
+# program_link(TARGET): TARGET, a program, is linked as a C program is, with the C library
+# and libgcc's static helpers alone: code that needs the C++ library or libgcc_s (its
+# unwinder) fails the link with the symbol named, rather than tying the program to them at
+# run time. The sanitizers' run-time libraries need both, and on the web everything is one
+# static WebAssembly module: their builds link as the C++ driver does.
+function(program_link target)
+  if(NOT SANITIZED AND NOT EMSCRIPTEN)
+    target_link_options(${target} PRIVATE -nodefaultlibs)
+    target_link_libraries(${target} PRIVATE c gcc)
+  endif()
+endfunction()
+
+# module_host(TARGET LIST): TARGET exports to the modules it loads what the linker dynamic
+# list LIST names, and nothing else.
+function(module_host target list)
+  target_link_options(${target} PRIVATE "-Wl,--dynamic-list=${list}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${list})
 endfunction()

@@ -1,16 +1,18 @@
-// A program that, as varhist, needs no C++ library itself and loads a module that asks for
-// more memory than the process may have: the entry that ALLOCATING_ENTRY names.
+// A program that, as varhist, needs no C++ library itself, holds its own copy of the C++
+// library's vector growth (which stops where varhist's framebuffer would), and loads a
+// module whose entry, named by ALLOCATING_ENTRY, runs where the process may have 64 MB more
+// than it has mapped; the entry's result is the exit code.
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "runtime/no_memory.h"
 
 namespace {
 
-// Room for 64 MB more than the process has mapped: the module's 256 MB are refused.
 void LimitAddressSpace() {
   unsigned long pages = 0;
   FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -23,12 +25,14 @@ void LimitAddressSpace() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char**) {
   runtime::StopWhenMemoryRunsOut();
+  std::vector<unsigned char> own;
+  own.resize(static_cast<std::size_t>(argc));
   void* module = dlopen(ALLOCATING_MODULE, RTLD_NOW | RTLD_LOCAL);
   const char* entry = std::getenv("ALLOCATING_ENTRY");
-  auto allocate = module && entry ? reinterpret_cast<void (*)()>(dlsym(module, entry)) : nullptr;
-  if (allocate == nullptr) return 126;
+  auto run = module && entry ? reinterpret_cast<int (*)()>(dlsym(module, entry)) : nullptr;
+  if (run == nullptr) return 126;
   LimitAddressSpace();
-  allocate();
+  return run() + own[0];
 }
