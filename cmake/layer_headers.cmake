@@ -6,9 +6,17 @@
 # and no other header there (one an earlier configuration offered, or a link of the whole
 # folder); the folders inside are left as they are.
 function(header_links root folder)
-  if(IS_SYMLINK ${root}/${folder})
-    file(REMOVE ${root}/${folder})
-  endif()
+  # A link of a whole folder from an earlier configuration, at FOLDER or at a folder above
+  # it, goes first: what is written below is then the build tree's own, never the sources
+  # the link pointed at.
+  set(path ${root})
+  string(REPLACE "/" ";" steps ${folder})
+  foreach(step IN LISTS steps)
+    string(APPEND path /${step})
+    if(IS_SYMLINK ${path})
+      file(REMOVE ${path})
+    endif()
+  endforeach()
   file(GLOB stale LIST_DIRECTORIES false ${root}/${folder}/*)
   if(stale)
     file(REMOVE ${stale})
