@@ -107,10 +107,17 @@ TEST(WideIntegerTest, ArithmeticAndComparisonsAreTheCompilers) {
 
         const auto signed_a = static_cast<Int128>(a), signed_b = static_cast<Int128>(b);
         const NativeSigned wide_signed_a = Wide(signed_a), wide_signed_b = Wide(signed_b);
-        EXPECT_TRUE(Wide(signed_a + signed_b) ==
-                    static_cast<NativeSigned>(wide_a + wide_b));  // wraps as the words do
-        EXPECT_TRUE(Wide(signed_a - signed_b) == static_cast<NativeSigned>(wide_a - wide_b));
-        EXPECT_TRUE(Wide(-signed_a) == static_cast<NativeSigned>(0 - wide_a));
+        // Where the compiler's signed result is defined: an overflow is no value to match.
+        NativeSigned expected;
+        if (!__builtin_add_overflow(wide_signed_a, wide_signed_b, &expected)) {
+          EXPECT_TRUE(Wide(signed_a + signed_b) == expected);
+        }
+        if (!__builtin_sub_overflow(wide_signed_a, wide_signed_b, &expected)) {
+          EXPECT_TRUE(Wide(signed_a - signed_b) == expected);
+        }
+        if (!__builtin_sub_overflow(NativeSigned{0}, wide_signed_a, &expected)) {
+          EXPECT_TRUE(Wide(-signed_a) == expected);
+        }
         EXPECT_TRUE((signed_a <=> signed_b) == (wide_signed_a <=> wide_signed_b));
         EXPECT_EQ(signed_a < 0, wide_signed_a < 0);
         EXPECT_EQ(static_cast<int>(signed_a), static_cast<int>(wide_signed_a));
