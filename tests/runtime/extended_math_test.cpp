@@ -27,7 +27,7 @@ using testing_support::Keep;
 using testing_support::Opaque;
 
 const Extended zero = 0.0, one = 1.0;
-const Extended not_a_number = std::numeric_limits<long double>::quiet_NaN();
+const Extended not_a_number = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ExtendedMathTest, LnAndSqrtAreExtendedPrecision) {
   // The exact values rounded to nearest with a 64-bit significand, worked out in 80-digit
