@@ -31,11 +31,13 @@ endfunction()
 # and libgcc's static helpers alone: code that needs the C++ library or libgcc_s (its
 # unwinder) fails the link with the symbol named, rather than tying the program to them at
 # run time. The sanitizers' run-time libraries need both, and on the web everything is one
-# static WebAssembly module: their builds link as the C++ driver does.
+# static WebAssembly module: their builds link as the C++ driver does. The C library and
+# libgcc come from the runtime, which every program links, so that they stand last on the
+# line, after every archive that needs them (libc_nonshared's __stack_chk_fail_local for
+# the 32-bit x86's hardened code among them).
 function(program_link target)
   if(NOT SANITIZED AND NOT EMSCRIPTEN)
     target_link_options(${target} PRIVATE -nodefaultlibs)
-    target_link_libraries(${target} PRIVATE c gcc)
   endif()
 endfunction()
 

@@ -115,8 +115,8 @@ void Handled(int) {}
 TEST(SignalsTest, HandledUnlessIgnoredAnIgnoredSignalStaysIgnored) {
   const std::pair<void (*)(int), void (*)(int)> cases[] = {
       {SIG_IGN, SIG_IGN}, {SIG_DFL, Handled}, {[](int) {}, Handled}};
-  for (auto [before, after] : cases) {
-    auto result = RunInChild([before, after] {
+  for (const auto& [before, after] : cases) {
+    auto result = RunInChild([before = before, after = after] {
       signal(SIGHUP, before);
       runtime::HandleSignalUnlessIgnored(SIGHUP, Handled);
       struct sigaction now {};
