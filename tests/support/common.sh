@@ -5,6 +5,11 @@
 # (PROGRAM_EMULATOR), or none.
 read -r -a emulator <<<"${PROGRAM_EMULATOR:-}"
 
+# Whether the programs run under qemu for a big-endian processor (s390x), beside the
+# little-endian X server and compositors here. A Wayland client and its compositor share
+# one byte order, that of the machine both run on, so no compositor here can serve them.
+big_endian_guest() { [[ ${emulator[0]:-} == *qemu-s390x* ]]; }
+
 e2e_work=$(mktemp -d)
 e2e_pids=()
 
@@ -49,10 +54,14 @@ wait_for() {
 
 # start_xvfb [WxHxDEPTH [OPTION...]]: starts Xvfb on a free display number (1280x1024x24
 # unless given), with the options, exports DISPLAY for it and sets xvfb_pid. Only the
-# server's built-in fonts, so that no test depends on which fonts are installed.
+# server's built-in fonts, so that no test depends on which fonts are installed. A
+# big-endian guest's images would reach the server's shared memory in the guest's byte
+# order, which the server takes for its own: without MIT-SHM they go through the
+# connection, where Xlib puts them in the server's.
 start_xvfb() {
   local screen=${1:-1280x1024x24}
   shift || true
+  ! big_endian_guest || set -- "$@" -extension MIT-SHM
   rm -f "$e2e_work/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -fp built-ins "$@" 3>"$e2e_work/display" \
     2>"$e2e_work/xvfb-errors" &

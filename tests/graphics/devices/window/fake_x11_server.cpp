@@ -45,33 +45,36 @@ std::string SetupHeader(Order order, int status, int byte, const std::string& re
 // A server with one 640 x 480 screen of 24 bits, one TrueColor visual.
 std::string AcceptingSetup(Order order) {
   std::string rest;
-  Put32(rest, order, 1);           // release
-  Put32(rest, order, 0x00200000);  // resource id base
-  Put32(rest, order, 0x001FFFFF);  // resource id mask
-  Put32(rest, order, 0);           // motion buffer
-  Put16(rest, order, 4);           // vendor's length
-  Put16(rest, order, 0xFFFF);      // largest request
-  rest += '\1';             // screens
-  rest += '\1';             // pixmap formats
+  Put32(rest, order, 1);            // release
+  Put32(rest, order, 0x00200000);   // resource id base
+  Put32(rest, order, 0x001FFFFF);   // resource id mask
+  Put32(rest, order, 0);            // motion buffer
+  Put16(rest, order, 4);            // vendor's length
+  Put16(rest, order, 0xFFFF);       // largest request
+  rest += '\1';                     // screens
+  rest += '\1';                     // pixmap formats
   rest += std::string{0, 0, 32, 32, 8, static_cast<char>(255), 0, 0, 0, 0};
   rest += "fake";
   rest += std::string{24, 32, 32, 0, 0, 0, 0, 0};  // depth 24, 32 bits a pixel
-  Put32(rest, order, 0x100);                              // root window
-  Put32(rest, order, 0x20);                               // colormap
-  Put32(rest, order, 0xFFFFFF);                           // white
-  Put32(rest, order, 0);                                  // black
-  Put32(rest, order, 0);                                  // input masks
+  Put32(rest, order, 0x100);        // root window
+  Put32(rest, order, 0x20);         // colormap
+  Put32(rest, order, 0xFFFFFF);     // white
+  Put32(rest, order, 0);            // black
+  Put32(rest, order, 0);            // input masks
   Put16(rest, order, 640);
   Put16(rest, order, 480);
   Put16(rest, order, 170);
   Put16(rest, order, 127);
   Put16(rest, order, 1);
   Put16(rest, order, 1);
-  Put32(rest, order, 0x21);                  // root visual
-  rest += std::string{0, 0, 24, 1};   // backing stores, save unders, depth, depths
-  rest += std::string{24, 0, 1, 0, 0, 0, 0, 0};
+  Put32(rest, order, 0x21);         // root visual
+  rest += std::string{0, 0, 24, 1};  // backing stores, save unders, depth, depths
+  rest += std::string{24, 0};       // depth 24
+  Put16(rest, order, 1);            // visuals
+  rest += std::string(4, '\0');
   Put32(rest, order, 0x21);
-  rest += std::string{4, 8, 0, 1};    // TrueColor, 8 bits, 256 entries
+  rest += std::string{4, 8};        // TrueColor, 8 bits
+  Put16(rest, order, 256);          // entries
   Put32(rest, order, 0xFF0000);
   Put32(rest, order, 0x00FF00);
   Put32(rest, order, 0x0000FF);

@@ -70,6 +70,9 @@ check_chart() {
 }
 
 charts_differ() { shoot now && ! cmp -s "$e2e_work/now.png" "$e2e_work/$1.png"; }
+# chart_in_shot NAME LEFT TOP NUM DEN: a shot NAME of the window in which check_chart finds
+# the chart; the repaint after a resize may come well after the window's first change.
+chart_in_shot() { shoot "$1" && check_chart "$e2e_work/$1.png" "${@:2}" >/dev/null; }
 
 start_varhist() {
   "${emulator[@]}" "$varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
@@ -97,9 +100,7 @@ shoot chart1
 check_chart "$e2e_work/chart1.png" 0 0 1 1 || fail "first chart in the 640 x 480 window"
 xdotool windowmove "$window" 0 0 windowsize "$window" 1280 600
 wait_for 30 bash -c "[[ \$(xwininfo -id $window | awk '/Width:/ {print \$2}') == 1280 ]]"
-wait_for 30 charts_differ chart1
-shoot wide
-check_chart "$e2e_work/wide.png" 240 0 5 4 || fail "chart scaled into a 1280 x 600 window"
+wait_for 30 chart_in_shot wide 240 0 5 4
 # Hidden and shown again (X keeps no copy of its pixels): the window repaints the chart.
 xdotool windowunmap --sync "$window"
 xdotool windowmap --sync "$window"
