@@ -9,6 +9,12 @@ read -r -a emulator <<<"${PROGRAM_EMULATOR:-}"
 # little-endian X server and compositors here. A Wayland client and its compositor share
 # one byte order, that of the machine both run on, so no compositor here can serve them.
 big_endian_guest() { [[ ${emulator[0]:-} == *qemu-s390x* ]]; }
+# Xvfb's options where the pixels of a program's window are read back: a big-endian guest's
+# images would reach the server's shared memory in the guest's byte order, which the server
+# takes for its own; without MIT-SHM they go through the connection, where Xlib puts them in
+# the server's.
+window_xvfb_options=()
+! big_endian_guest || window_xvfb_options=(-extension MIT-SHM)
 
 e2e_work=$(mktemp -d)
 e2e_pids=()
@@ -54,14 +60,10 @@ wait_for() {
 
 # start_xvfb [WxHxDEPTH [OPTION...]]: starts Xvfb on a free display number (1280x1024x24
 # unless given), with the options, exports DISPLAY for it and sets xvfb_pid. Only the
-# server's built-in fonts, so that no test depends on which fonts are installed. A
-# big-endian guest's images would reach the server's shared memory in the guest's byte
-# order, which the server takes for its own: without MIT-SHM they go through the
-# connection, where Xlib puts them in the server's.
+# server's built-in fonts, so that no test depends on which fonts are installed.
 start_xvfb() {
   local screen=${1:-1280x1024x24}
   shift || true
-  ! big_endian_guest || set -- "$@" -extension MIT-SHM
   rm -f "$e2e_work/display"
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -fp built-ins "$@" 3>"$e2e_work/display" \
     2>"$e2e_work/xvfb-errors" &

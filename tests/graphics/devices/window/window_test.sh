@@ -7,7 +7,7 @@ set -euo pipefail
 varhist=$1
 close_window=$2
 source "$(dirname "$0")/../../../support/common.sh"
-start_xvfb
+start_xvfb 1280x1024x24 "${window_xvfb_options[@]}"
 unset VARHIST_DEVICE  # auto: with a display it must pick the window
 
 # PC palette as hexadecimal RGB, by colour number.
@@ -141,7 +141,7 @@ kill "$xvfb_pid"
 expect_end 255 "varhist: the display went away" "after the X server ended"
 
 # A 400 x 300 screen: the window at the largest 4:3 size that fits, all of it on the screen.
-start_xvfb 400x300x24
+start_xvfb 400x300x24 "${window_xvfb_options[@]}"
 start_varhist
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left [XY]:|Width:|Height:/ {print $NF}')
 read -r x y width height <<<"$(echo $geometry)"
