@@ -25,7 +25,11 @@ class Uint128 {
  public:
   constexpr Uint128() = default;
   constexpr Uint128(uint64_t low) : low_(low) {}  // implicit, as an integer's widening
-  constexpr Uint128(uint64_t high, uint64_t low) : low_(low), high_(high) {}
+  // Assigned, as the members' order depends on the byte order.
+  constexpr Uint128(uint64_t high, uint64_t low) {
+    high_ = high;
+    low_ = low;
+  }
 
   constexpr uint64_t high() const { return high_; }
   constexpr uint64_t low() const { return low_; }

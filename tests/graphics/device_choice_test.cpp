@@ -12,6 +12,7 @@
 #include <pty.h>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,9 +107,11 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
   const char* own_bits = sizeof(void*) == 8 ? "64-bit" : "32-bit";
   const char* other_bits = sizeof(void*) == 8 ? "32-bit" : "64-bit";
   const uint8_t other_class = sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64;
-  const uint8_t other_order = OwnFileChanged([](std::string&) {})[EI_DATA] == ELFDATA2LSB
-                                  ? ELFDATA2MSB
-                                  : ELFDATA2LSB;
+  const std::string own = OwnFileChanged([](std::string&) {});
+  const uint8_t other_order = own[EI_DATA] == ELFDATA2LSB ? ELFDATA2MSB : ELFDATA2LSB;
+  ElfW(Half) own_machine;
+  std::memcpy(&own_machine, &own[offsetof(ElfW(Ehdr), e_machine)], sizeof own_machine);
+  const ElfW(Half) other_machine = own_machine == EM_S390 ? EM_X86_64 : EM_S390;
   const std::string window_fault =
       "graphics_tests: the window device cannot be loaded: .*/window\\.so: ";
   const std::string window_hint = " \\(install window-package\\)\n";
@@ -148,8 +151,9 @@ TEST_F(DeviceChoiceTest, ADeviceThatCannotBeHadGivesItsReasonAndNone) {
        Bytes(OwnFileChanged(Setting(EI_DATA, other_order))),
        window_fault + "built for the other byte order" + window_hint},
       {"window module for another processor", graphics::DeviceKind::Window, ":99",
-       Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_machine), ElfW(Half){EM_S390}))),
-       window_fault + "built for another processor \\(ELF machine 22\\)" + window_hint},
+       Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_machine), other_machine))),
+       window_fault + "built for another processor \\(ELF machine " +
+           std::to_string(other_machine) + "\\)" + window_hint},
       {"window module an object file", graphics::DeviceKind::Window, ":99",
        Bytes(OwnFileChanged(Setting(offsetof(ElfW(Ehdr), e_type), ElfW(Half){ET_REL}))),
        window_fault + "not a shared object" + window_hint},

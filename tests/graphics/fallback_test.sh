@@ -234,11 +234,15 @@ check "window, silent X server over TCP" "$graphics_error" \
 # which SDL itself would crash); the socket's folder unknown, without libwayland's lines.
 unset DISPLAY
 start_weston headless-backend.so
-check "window, Wayland without a seat" "$graphics_error" \
-  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs" \
-  VARHIST_DEVICE=window
-check "auto, Wayland without a seat" "$graphics_error" \
-  "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs"
+if big_endian_guest; then
+  echo "a big-endian guest: the compositor without a seat is left out"
+else
+  check "window, Wayland without a seat" "$graphics_error" \
+    "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs" \
+    VARHIST_DEVICE=window
+  check "auto, Wayland without a seat" "$graphics_error" \
+    "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: it offers no seat (no keyboard), which SDL needs"
+fi
 check "window, Wayland without XDG_RUNTIME_DIR" "$graphics_error" \
   "varhist: the display \"$WAYLAND_DISPLAY\" cannot be opened: XDG_RUNTIME_DIR, the folder of its socket, is unset or not an absolute path" \
   -u XDG_RUNTIME_DIR VARHIST_DEVICE=window

@@ -64,6 +64,38 @@ TEST(FloatFaultsTest, FaultsStopWithTheirNumbersAndOthersPass) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
+// The units that trap (SSE or the x87, the s390x FPC; ARM's VFP units mostly have no
+// traps): the program's own double arithmetic stops with each fault's number as well, as
+// the trap bits and the fault's kind are read from the unit's registers.
+TEST(FloatFaultsTest, DoubleFaultsStopWhereTheUnitTraps) {
+  const double zero_double = 0.0, one_double = 1.0;
+  const double largest_double = std::numeric_limits<double>::max();
+  const double least_double = std::numeric_limits<double>::min();
+  const FaultCase cases[] = {
+      {"0 / 0", [&] { Keep(Opaque(zero_double) / zero_double); }, FloatInvalid},
+      {"1 / 0", [&] { Keep(Opaque(one_double) / zero_double); }, FloatDivisionByZero},
+      {"largest * 2", [&] { Keep(Opaque(largest_double) * 2.0); }, FloatOverflow},
+      {"underflow", [&] { Keep(Opaque(least_double) * 1e-300); }, 0},
+      {"inexact", [&] { Keep(Opaque(one_double) / 3.0); }, 0},
+      {"1 / 0 with the traps off",
+       [&] {
+         runtime::FloatTrapsOff library_code;
+         Keep(Opaque(one_double) / zero_double);
+       },
+       0},
+  };
+  for (const FaultCase& c : cases) {
+    auto result = RunInChild([&] {
+      runtime::TrapFloatFaults();
+      c.operation();
+      Keep(Opaque(one_double) + 0.0);  // delivers a pending x87 fault inside this child
+    });
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.output;
+  }
+}
+#endif
+
 TEST(FloatFaultsTest, TrapsOffLetsLibraryCodeFaultAndThenTrapsAgain) {
   auto result = RunInChild([] {
     runtime::TrapFloatFaults();

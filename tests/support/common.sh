@@ -5,6 +5,17 @@
 # (PROGRAM_EMULATOR), or none.
 read -r -a emulator <<<"${PROGRAM_EMULATOR:-}"
 
+# Whether the programs run under qemu for a big-endian processor (s390x), beside the
+# little-endian X server and compositors here. A Wayland client and its compositor share
+# one byte order, that of the machine both run on, so no compositor here can serve them.
+big_endian_guest() { [[ ${emulator[0]:-} == *qemu-s390x* ]]; }
+# Xvfb's options where the pixels of a program's window are read back: a big-endian guest's
+# images would reach the server's shared memory in the guest's byte order, which the server
+# takes for its own; without MIT-SHM they go through the connection, where Xlib puts them in
+# the server's.
+window_xvfb_options=()
+! big_endian_guest || window_xvfb_options=(-extension MIT-SHM)
+
 e2e_work=$(mktemp -d)
 e2e_pids=()
 

@@ -7,7 +7,7 @@ set -euo pipefail
 varhist=$1
 close_window=$2
 source "$(dirname "$0")/../../../support/common.sh"
-start_xvfb
+start_xvfb 1280x1024x24 "${window_xvfb_options[@]}"
 unset VARHIST_DEVICE  # auto: with a display it must pick the window
 
 # PC palette as hexadecimal RGB, by colour number.
@@ -70,6 +70,9 @@ check_chart() {
 }
 
 charts_differ() { shoot now && ! cmp -s "$e2e_work/now.png" "$e2e_work/$1.png"; }
+# chart_in_shot NAME LEFT TOP NUM DEN: a shot NAME of the window in which check_chart finds
+# the chart; the repaint after a resize may come well after the window's first change.
+chart_in_shot() { shoot "$1" && check_chart "$e2e_work/$1.png" "${@:2}" >/dev/null; }
 
 start_varhist() {
   "${emulator[@]}" "$varhist" >"$e2e_work/out" 2>"$e2e_work/err" </dev/null &
@@ -97,9 +100,7 @@ shoot chart1
 check_chart "$e2e_work/chart1.png" 0 0 1 1 || fail "first chart in the 640 x 480 window"
 xdotool windowmove "$window" 0 0 windowsize "$window" 1280 600
 wait_for 30 bash -c "[[ \$(xwininfo -id $window | awk '/Width:/ {print \$2}') == 1280 ]]"
-wait_for 30 charts_differ chart1
-shoot wide
-check_chart "$e2e_work/wide.png" 240 0 5 4 || fail "chart scaled into a 1280 x 600 window"
+wait_for 30 chart_in_shot wide 240 0 5 4
 # Hidden and shown again (X keeps no copy of its pixels): the window repaints the chart.
 xdotool windowunmap --sync "$window"
 xdotool windowmap --sync "$window"
@@ -140,7 +141,7 @@ kill "$xvfb_pid"
 expect_end 255 "varhist: the display went away" "after the X server ended"
 
 # A 400 x 300 screen: the window at the largest 4:3 size that fits, all of it on the screen.
-start_xvfb 400x300x24
+start_xvfb 400x300x24 "${window_xvfb_options[@]}"
 start_varhist
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left [XY]:|Width:|Height:/ {print $NF}')
 read -r x y width height <<<"$(echo $geometry)"
