@@ -23,8 +23,10 @@ bool LookedUp(Lookup* lookup, ProbeClock::time_point deadline) {
     int left = MillisecondsLeft(deadline);
     timespec wait{left / 1000, left % 1000 * 1000000L};
     int waited = gai_suspend(requests, 1, &wait);
-    if (waited == 0 || waited == EAI_ALLDONE) return true;
-    if (waited != EAI_INTR || left == 0) break;
+    // gai_suspend can come back while the lookup is still under way (seen right after an
+    // earlier lookup ended): only the lookup's own state says whether it is done.
+    if (gai_error(&lookup->request) != EAI_INPROGRESS) return true;
+    if ((waited != 0 && waited != EAI_ALLDONE && waited != EAI_INTR) || left == 0) break;
   }
   int cancel = gai_cancel(&lookup->request);
   if (cancel == EAI_ALLDONE) return true;
