@@ -10,7 +10,10 @@ shift
 source "$(dirname "$0")/../support/common.sh"
 unset VARHIST_DEVICE VARHIST_TERMINAL WAYLAND_DISPLAY DISPLAY
 
-exported=$(readelf -W -C --dyn-syms "$varhist" | awk '$7 != "UND" && $1 ~ /^[0-9]+:$/ {
+# Not counted: what a processor's linker adds by itself (s390x's: section symbols, the
+# program's main and __executable_start), which no library a module loads defines.
+exported=$(readelf -W -C --dyn-syms "$varhist" | awk '$7 != "UND" && $4 != "SECTION" &&
+  $8 != "main" && $8 != "__executable_start" && $1 ~ /^[0-9]+:$/ {
   $1 = $2 = $3 = $4 = $5 = $6 = $7 = ""; sub(/^ +/, ""); print }')
 count=$(grep -c . <<<"$exported")
 ((count <= 40)) || fail "varhist exports $count symbols, more than 40:"$'\n'"$exported"
