@@ -59,10 +59,11 @@ void ClearFlags() {
   asm volatile("ldmxcsr %0" : : "m"(sse));
 #endif
 }
-#elif defined(__aarch64__)
-// FPCR: a set bit enables a fault's trap, at its FE_ bit 8 higher (a processor without the
-// traps keeps the bits clear); rounding is to nearest where bits 22-23 are clear. FPSR holds
-// the flags at the FE_ bits.
+#elif defined(__aarch64__) || defined(__arm__)
+// A set bit enables a fault's trap, at its FE_ bit 8 higher (a processor without the traps,
+// as most 32-bit VFP units are, keeps the bits clear); rounding is to nearest where bits
+// 22-23 are clear. aarch64 keeps these in FPCR and the flags, at the FE_ bits, in FPSR;
+// 32-bit ARM keeps both in FPSCR.
 uint64_t Trapping(uint64_t control, int faults) {
   return control | static_cast<uint64_t>(faults) << 8;
 }
@@ -71,6 +72,7 @@ uint64_t Untrapped(uint64_t control) {
 }
 uint64_t ToNearest(uint64_t control) { return control & ~(uint64_t{3} << 22); }
 
+#if defined(__aarch64__)
 uint64_t ReadControl() {
   uint64_t control;
   asm volatile("mrs %0, fpcr" : "=r"(control));
@@ -85,18 +87,7 @@ void ClearFlags() {
   status &= ~static_cast<uint64_t>(FE_ALL_EXCEPT);
   asm volatile("msr fpsr, %0" : : "r"(status));
 }
-#elif defined(__arm__)
-// FPSCR holds both, as aarch64's FPCR and FPSR do: the trap enables at the FE_ bits 8 higher
-// (kept clear by a processor without the traps, as most VFP units are), the rounding in bits
-// 22-23, the flags at the FE_ bits.
-uint64_t Trapping(uint64_t control, int faults) {
-  return control | static_cast<uint64_t>(faults) << 8;
-}
-uint64_t Untrapped(uint64_t control) {
-  return control & ~(static_cast<uint64_t>(FE_ALL_EXCEPT) << 8);
-}
-uint64_t ToNearest(uint64_t control) { return control & ~(uint64_t{3} << 22); }
-
+#else
 uint64_t ReadControl() {
   uint32_t control;
   asm volatile("vmrs %0, fpscr" : "=r"(control));
@@ -108,6 +99,7 @@ void WriteControl(uint64_t control) {
 }
 
 void ClearFlags() { WriteControl(ReadControl() & ~static_cast<uint64_t>(FE_ALL_EXCEPT)); }
+#endif
 #elif defined(__s390x__)
 // The FPC: a set bit enables a fault's trap at its FE_ bit 24 higher; the flags lie 16
 // higher, and those of the last trapped fault (the data exception code) 8 higher; rounding

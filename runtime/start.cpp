@@ -34,17 +34,15 @@ void StartProgram() {
   HoldClosedStandardFiles();
   StandardOutput();  // made now, so that a stop inside a signal handler finds it ready
   // A signal ignored when the program starts (nohup's SIGHUP, a background job's SIGINT) was
-  // meant to be ignored, and stays so. Every signal waits while the handlers go in, so that
-  // none is handled in the moment before SIG_IGN is put back; a fault meanwhile ends the
-  // process as its handler would, with no hook in place and nothing written yet.
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &before);
-  HandleSignalUnlessIgnored(SIGINT, OnBreak);
-  for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-    if (IsFatalSignal(signal_number)) HandleSignalUnlessIgnored(signal_number, OnTerminate);
+  // meant to be ignored, and stays so. The signals are held while the handlers go in, so
+  // that none is handled in the moment before SIG_IGN is put back.
+  {
+    SignalsHeld held;
+    HandleSignalUnlessIgnored(SIGINT, OnBreak);
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      if (IsFatalSignal(signal_number)) HandleSignalUnlessIgnored(signal_number, OnTerminate);
+    }
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
   HandleSignal(SIGPIPE, SIG_IGN);
   HandleSignal(SIGXFSZ, SIG_IGN);
 }

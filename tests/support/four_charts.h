@@ -22,7 +22,7 @@ inline std::vector<graphics::Framebuffer> FourCharts(uint32_t seed = 1) {
   std::vector<graphics::Framebuffer> charts{*rig.graph.Frame()};
   for (auto phase :
        {varhist::DeriveExponential, varhist::DeriveErlang, varhist::DeriveHyperexponential}) {
-    phase(rig.state, rig.platform);
+    phase(rig.state, rig.services);
     charts.push_back(*rig.device.last_frame);
   }
   return charts;

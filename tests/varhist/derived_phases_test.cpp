@@ -52,7 +52,7 @@ TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
   void (*const derived[])(VarhistState&, varhist::StepServices&) = {
       varhist::DeriveExponential, varhist::DeriveErlang, varhist::DeriveHyperexponential};
   for (auto phase : derived) {
-    phase(rig.state, rig.platform);
+    phase(rig.state, rig.services);
     EXPECT_EQ(Total(rig.state), SampleCount);
     EXPECT_EQ(rig.state.MaxSample, Largest(rig.state.DerivedSamples));
     EXPECT_GE(rig.state.Histogram[50], 1) << "the largest sample belongs to the last bin";
@@ -63,7 +63,7 @@ TEST_P(PhasesTest, EveryPhaseCountsAllSamplesAndSpansTheBins) {
 TEST_P(PhasesTest, NoHyperexponentialSampleLiesBetweenTheBranches) {
   VarhistRig rig(GetParam());
   ThroughTheUniformPhase(rig, 1);
-  varhist::DeriveHyperexponential(rig.state, rig.platform);
+  varhist::DeriveHyperexponential(rig.state, rig.services);
   int first_branch = 0;
   for (int16_t i = 1; i <= SampleCount; ++i) {
     float sample = rig.state.DerivedSamples[i];
@@ -108,11 +108,11 @@ TEST(PhasesTest, EveryTargetStoresTheSamplesAndCountsOfTheX87) {
     VarhistRig rig(runtime::SeedFromTime(run.time));
     ThroughTheUniformPhase(rig, 3);
     EXPECT_EQ(Fingerprint(rig.state, rig.state.UniformSamples), run.uniform) << run.time.hour;
-    varhist::DeriveExponential(rig.state, rig.platform);
+    varhist::DeriveExponential(rig.state, rig.services);
     EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.exponential) << run.time.hour;
-    varhist::DeriveErlang(rig.state, rig.platform);
+    varhist::DeriveErlang(rig.state, rig.services);
     EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.erlang) << run.time.hour;
-    varhist::DeriveHyperexponential(rig.state, rig.platform);
+    varhist::DeriveHyperexponential(rig.state, rig.services);
     EXPECT_EQ(Fingerprint(rig.state, rig.state.DerivedSamples), run.hyperexponential)
         << run.time.hour;
   }
@@ -126,7 +126,7 @@ TEST(DeriveExponentialTest, OnlyAGreaterSampleReplacesTheLargest) {
   rig.StartGraphics();
   for (int16_t i = 1; i <= SampleCount; ++i) rig.state.UniformSamples[i] = 1.0f;
   rig.state.UniformSamples[2500] = 0.5f;
-  varhist::DeriveExponential(rig.state, rig.platform);
+  varhist::DeriveExponential(rig.state, rig.services);
   EXPECT_EQ(rig.state.MaxSample, static_cast<float>(2 * std::log(2.0L)));
   EXPECT_TRUE(std::signbit(rig.state.DerivedSamples[1]));
   EXPECT_EQ(rig.state.Histogram[1], SampleCount - 1);
@@ -142,7 +142,7 @@ std::string Printed(double value) {
 TEST(DeriveHyperexponentialTest, BranchValuesComeOutExactly) {
   VarhistRig rig;
   ThroughTheUniformPhase(rig, 2);
-  varhist::DeriveHyperexponential(rig.state, rig.platform);
+  varhist::DeriveHyperexponential(rig.state, rig.services);
   EXPECT_EQ(rig.state.PhaseParameter, 0.03);
   EXPECT_EQ(Printed(rig.state.BranchProbability), "0.11270166537925831");
   EXPECT_EQ(Printed(rig.state.BranchRate1), "0.0067620999227554985");

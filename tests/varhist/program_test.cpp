@@ -44,7 +44,7 @@ TEST(RunProgramTest, ShowsTheFourChartsOfTheClocksSeedOnThePlatformsDevice) {
 
   testing_support::VarhistRig seeded(runtime::SeedFromTime(time));
   seeded.device.key_per_show = {13, 13, 13, 13};
-  varhist::RunVarhist(seeded.state, seeded.platform);
+  varhist::RunVarhist(seeded.state, seeded.services);
   EXPECT_TRUE(SameSamples(run.state->UniformSamples, seeded.state.UniformSamples));
   EXPECT_TRUE(SameSamples(run.state->DerivedSamples, seeded.state.DerivedSamples));
   ASSERT_TRUE(run.device.last_frame && seeded.device.last_frame);

@@ -20,7 +20,7 @@ using varhist::SampleCount;
 TEST(RunVarhistTest, ShowsFourChartsAndClosesGraphics) {
   VarhistRig rig;
   rig.device.key_per_show = {13, 13, 13, 13};
-  varhist::RunVarhist(rig.state, rig.platform);
+  varhist::RunVarhist(rig.state, rig.services);
   EXPECT_EQ(rig.device.shown, 4);
   EXPECT_TRUE(rig.device.closed);
   EXPECT_TRUE(rig.device.keys.empty());
@@ -32,7 +32,7 @@ void RunTrapped(VarhistRig& rig) {
   runtime::TrapFloatFaults();
   rig.device.report_shows = true;
   rig.device.key_per_show = {13, 13, 13, 13};
-  varhist::RunVarhist(rig.state, rig.platform);
+  varhist::RunVarhist(rig.state, rig.services);
 }
 
 std::string AfterCharts(int charts, int error) {

@@ -27,7 +27,7 @@ struct VarhistRig {
   graphics::Graph graph{[this] { return std::make_unique<DeviceLink>(device); }};
   graphics::ScreenKeyboard keyboard{graph};
   ScriptedGenerator generator;
-  varhist::StepServices platform{generator, graph, keyboard};
+  varhist::StepServices services{generator, graph, keyboard};
   varhist::VarhistState state{};
 };
 
